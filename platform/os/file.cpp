@@ -1,0 +1,220 @@
+#include "platform/os/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <array>
+
+#include "platform/os/path.h"
+#include "platform/os/posix.h"
+
+namespace tarnel::os {
+namespace {
+
+// A hold is one open-file-description lock, far behind any content, so taking it is atomic and it
+// ends with the descriptor. The first byte of the region says "somebody is here"; each writer that
+// admits other writers has one of the remaining bytes to itself.
+//
+//                       first byte    the writers' bytes
+//   read,  deny none    shared
+//   read,  deny write   shared        all, shared
+//   write, deny none                  its own, exclusive
+//   write, deny write                 all, exclusive
+//   exclusive           exclusive     all, exclusive
+constexpr off_t kPresenceByte = off_t{1} << 62;
+constexpr off_t kWriterBytes = kPresenceByte + 1;
+constexpr off_t kToTheEnd = 0;
+
+struct LockRange {
+  short type;
+  off_t start;
+  off_t length;
+};
+
+LockRange RangeFor(const Descriptor& file, Access access, Share share) {
+  if (share == Share::kExclusive) return {F_WRLCK, kPresenceByte, kToTheEnd};
+  if (access == Access::kRead) {
+    return {F_RDLCK, kPresenceByte, share == Share::kDenyWrite ? kToTheEnd : 1};
+  }
+  if (share == Share::kDenyWrite) return {F_WRLCK, kWriterBytes, kToTheEnd};
+  return {F_WRLCK, kWriterBytes + (off_t{::getpid()} << 32 | file.get()), 1};
+}
+
+Error SetLock(const Descriptor& file, LockRange range) {
+  struct flock lock {};
+  lock.l_type = range.type;
+  lock.l_start = range.start;
+  lock.l_len = range.length;
+  if (::fcntl(file.get(), F_OFD_SETLK, &lock) == 0) return Error::kNone;
+  return errno == EAGAIN || errno == EACCES ? Error::kSharingViolation : ErrorFromErrno(errno);
+}
+
+// Turns an exclusive hold into the one asked for, without a moment in which the file is unheld.
+Error Relax(const Descriptor& file, LockRange kept) {
+  TARNEL_TRY(SetLock(file, kept));
+  if (kept.start > kPresenceByte) {
+    TARNEL_TRY(SetLock(file, {F_UNLCK, kPresenceByte, kept.start - kPresenceByte}));
+  }
+  if (kept.length == kToTheEnd) return Error::kNone;
+  return SetLock(file, {F_UNLCK, kept.start + kept.length, kToTheEnd});
+}
+
+// Tries the path as it is spelled first, which spares a search of its directories.
+Error OpenByName(std::string_view path, int flags, Descriptor& file) {
+  // O_NONBLOCK keeps a FIFO from stalling the open, and means nothing for a regular file.
+  flags |= O_CLOEXEC | O_NONBLOCK;
+  int number = ::open(LiteralNativePath(path).c_str(), flags);
+  if (number < 0) {
+    if (errno != ENOENT) return ErrorFromErrno(errno);
+    const std::string native = NativePath(path);
+    number = ::open(native.c_str(), flags);
+    TARNEL_TRY(CheckPath(number, native));
+  }
+  file = Descriptor(number);
+  return Error::kNone;
+}
+
+}  // namespace
+
+Error File::Open(std::string_view path, Access access, Share share, Disposition disposition) {
+  descriptor_ = {};
+  path_ = path;
+  access_ = access;
+  position_ = 0;
+  lengthAtOpen_ = 0;
+  TARNEL_TRY(InjectedFault(Operation::kOpen, path_));
+
+  if (disposition == Disposition::kOpenExisting) return OpenExisting(share);
+  if (disposition == Disposition::kCreateNew) return CreateNew(share);
+
+  // Another program may create the file between the two steps, and remove it again. The bound is
+  // for a symbolic link to nothing, which can be neither opened nor created.
+  constexpr int kRounds = 100;
+  for (int round = 0; round < kRounds; ++round) {
+    const Error opened =
+        disposition == Disposition::kCreateAlways ? OpenEmptied(share) : OpenExisting(share);
+    if (opened != Error::kFileNotFound) return opened;
+    const Error created = CreateNew(share);
+    if (created != Error::kFileExists) return created;
+  }
+  return Error::kAccessDenied;
+}
+
+Error File::OpenExisting(Share share) {
+  const bool readOnly = access_ == Access::kRead && share != Share::kExclusive;
+  Descriptor file;
+  struct stat status {};
+  do {
+    TARNEL_TRY(OpenByName(path_, readOnly ? O_RDONLY : O_RDWR, file));
+    TARNEL_TRY(SetLock(file, RangeFor(file, access_, share)));
+    TARNEL_TRY(Check(::fstat(file.get(), &status)));
+    if (!S_ISREG(status.st_mode)) return Error::kAccessDenied;
+  } while (status.st_nlink == 0);  // Removed or replaced between the open and the hold.
+  descriptor_ = std::move(file);
+  lengthAtOpen_ = static_cast<uint64_t>(status.st_size);
+  return Error::kNone;
+}
+
+Error File::CreateNew(Share share) {
+  // The file is held before it gets its name.
+  const std::string native = NativePath(path_);
+  Descriptor file;
+  std::string hiddenName;
+  TARNEL_TRY(CreateSibling(native, file, hiddenName));
+  Error error = SetLock(file, RangeFor(file, access_, share));
+  if (error == Error::kNone) error = Check(RenameWithoutReplacing(hiddenName, native));
+  if (error == Error::kNone) {
+    descriptor_ = std::move(file);
+  } else {
+    ::unlink(hiddenName.c_str());
+  }
+  return error;
+}
+
+Error File::OpenEmptied(Share share) {
+  TARNEL_TRY(OpenExisting(Share::kExclusive));
+  Descriptor file = std::move(descriptor_);
+  TARNEL_TRY(Check(::ftruncate(file.get(), 0)));
+  TARNEL_TRY(Relax(file, RangeFor(file, access_, share)));
+  descriptor_ = std::move(file);
+  lengthAtOpen_ = 0;
+  return Error::kNone;
+}
+
+Error File::Close() {
+  if (!IsOpen()) return Error::kNone;
+  const Error injected = InjectedFault(Operation::kClose, path_);
+  const Error closed = Check(::close(descriptor_.Release()));
+  return injected != Error::kNone ? injected : closed;
+}
+
+Error File::Admit(Operation operation) const {
+  if (!IsOpen()) return Error::kInvalidHandle;
+  if (access_ == (operation == Operation::kRead ? Access::kWrite : Access::kRead)) {
+    return Error::kAccessDenied;
+  }
+  return InjectedFault(operation, path_);
+}
+
+Error File::Read(std::span<std::byte> buffer, size_t& count) {
+  count = 0;
+  TARNEL_TRY(Admit(Operation::kRead));
+  while (count < buffer.size()) {
+    const ssize_t got = Uninterrupted([&] {
+      return ::pread(descriptor_.get(), &buffer[count], buffer.size() - count,
+                     static_cast<off_t>(position_));
+    });
+    if (got <= 0) return Check(got);
+    count += static_cast<size_t>(got);
+    position_ += static_cast<size_t>(got);
+  }
+  return Error::kNone;
+}
+
+Error File::ReadExactly(std::span<std::byte> buffer) {
+  size_t count = 0;
+  TARNEL_TRY(Read(buffer, count));
+  return count == buffer.size() ? Error::kNone : Error::kEndOfFile;
+}
+
+Error File::ReadToEnd(std::string& content) {
+  content.clear();
+  std::array<char, 16384> piece;
+  for (size_t count = piece.size(); count == piece.size();) {
+    TARNEL_TRY(Read(WritableBytesOf(piece), count));
+    content.append(piece.data(), count);
+  }
+  return Error::kNone;
+}
+
+Error File::Write(std::span<const std::byte> data) {
+  TARNEL_TRY(Admit(Operation::kWrite));
+  while (!data.empty()) {
+    const ssize_t written = Uninterrupted([&] {
+      return ::pwrite(descriptor_.get(), data.data(), data.size(), static_cast<off_t>(position_));
+    });
+    TARNEL_TRY(Check(written));
+    data = data.subspan(static_cast<size_t>(written));
+    position_ += static_cast<size_t>(written);
+  }
+  return Error::kNone;
+}
+
+Error File::GetLength(uint64_t& length) const {
+  struct stat status {};
+  TARNEL_TRY(Check(::fstat(descriptor_.get(), &status)));
+  length = static_cast<uint64_t>(status.st_size);
+  return Error::kNone;
+}
+
+Error File::SetLength(uint64_t length) {
+  TARNEL_TRY(Admit(Operation::kSetLength));
+  return Check(::ftruncate(descriptor_.get(), static_cast<off_t>(length)));
+}
+
+Error File::Sync() {
+  TARNEL_TRY(Admit(Operation::kSync));
+  return Check(::fsync(descriptor_.get()));
+}
+
+}  // namespace tarnel::os

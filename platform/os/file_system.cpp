@@ -1,0 +1,141 @@
+#include "platform/os/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/os/fault.h"
+#include "platform/os/file.h"
+#include "platform/os/path.h"
+#include "platform/os/posix.h"
+
+namespace tarnel::os {
+namespace {
+
+constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
+
+// Keeps everybody from a regular file while its name changes. Other things cannot be held.
+Error HoldForNameChange(std::string_view path, const std::string& native, File& hold) {
+  struct stat status {};
+  TARNEL_TRY(CheckPath(::lstat(native.c_str(), &status), native));
+  if (!S_ISREG(status.st_mode)) return Error::kNone;
+  return hold.Open(path, Access::kRead, Share::kExclusive);
+}
+
+// Fills the hidden file `name` and lets it take the place of `native`.
+Error FillAndMove(std::string_view path, const std::string& native, const std::string& name,
+                  std::span<const std::byte> content) {
+  TARNEL_TRY(InjectedFault(Operation::kWrite, path));
+  File file;
+  TARNEL_TRY(file.Open(name, Access::kWrite, Share::kExclusive));
+  TARNEL_TRY(file.Write(content));
+  TARNEL_TRY(file.Sync());
+  TARNEL_TRY(file.Close());
+
+  if (struct stat old{}; ::stat(native.c_str(), &old) == 0) {
+    // Keeps writers off the old file; those who only read it finish undisturbed.
+    TARNEL_TRY(file.Open(path, Access::kWrite, Share::kDenyWrite));
+    TARNEL_TRY(Check(::chmod(name.c_str(), old.st_mode & ALLPERMS)));
+  }
+  TARNEL_TRY(InjectedFault(Operation::kRename, path));
+  return Check(std::rename(name.c_str(), native.c_str()));
+}
+
+}  // namespace
+
+Error GetStatus(std::string_view path, FileStatus& status) {
+  const std::string native = NativePath(path);
+  struct stat found {};
+  TARNEL_TRY(CheckPath(::stat(native.c_str(), &found), native));
+  status = {.size = static_cast<uint64_t>(found.st_size),
+            .modified = found.st_mtim.tv_sec * kNanosecondsPerSecond + found.st_mtim.tv_nsec,
+            .permissions = found.st_mode & ACCESSPERMS,
+            .isDirectory = S_ISDIR(found.st_mode)};
+  return Error::kNone;
+}
+
+Error SetStatus(std::string_view path, const FileStatus& status) {
+  const std::string native = NativePath(path);
+  const timespec times[] = {
+      {0, UTIME_OMIT},
+      {status.modified / kNanosecondsPerSecond, status.modified % kNanosecondsPerSecond}};
+  TARNEL_TRY(CheckPath(::utimensat(AT_FDCWD, native.c_str(), times, 0), native));
+  return Check(::chmod(native.c_str(), status.permissions));
+}
+
+bool Exists(std::string_view path) {
+  FileStatus status;
+  return GetStatus(path, status) == Error::kNone;
+}
+
+bool IsDirectory(std::string_view path) {
+  FileStatus status;
+  return GetStatus(path, status) == Error::kNone && status.isDirectory;
+}
+
+bool IsSymbolicLink(std::string_view path) {
+  struct stat status {};
+  return ::lstat(NativePath(path).c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+Error ReadFile(std::string_view path, std::string& content) {
+  File file;
+  TARNEL_TRY(file.Open(path, Access::kRead, Share::kDenyNone));
+  TARNEL_TRY(file.ReadToEnd(content));
+  return file.Close();
+}
+
+Error ReplaceFile(std::string_view path, std::span<const std::byte> content) {
+  // A symbolic link stays, and what it points to is replaced.
+  std::string native = NativePath(path);
+  std::error_code missing;
+  if (const auto target = std::filesystem::canonical(native, missing); !missing) native = target;
+
+  Descriptor created;
+  std::string hiddenName;
+  TARNEL_TRY(CreateSibling(native, created, hiddenName));
+  const Error error = FillAndMove(path, native, hiddenName, content);
+  if (error != Error::kNone) ::unlink(hiddenName.c_str());
+  return error;
+}
+
+Error Remove(std::string_view path) {
+  TARNEL_TRY(InjectedFault(Operation::kRemove, path));
+  const std::string native = NativePath(path);
+  File hold;
+  TARNEL_TRY(HoldForNameChange(path, native, hold));
+  return Check(::unlink(native.c_str()));
+}
+
+Error Rename(std::string_view from, std::string_view to) {
+  TARNEL_TRY(InjectedFault(Operation::kRename, from));
+  const std::string source = NativePath(from);
+  const std::string target = NativePath(to);
+  File hold;
+  TARNEL_TRY(HoldForNameChange(from, source, hold));
+  const Error error = CheckPath(RenameWithoutReplacing(source, target), target);
+  return error == Error::kFileExists ? Error::kAccessDenied : error;
+}
+
+Error MakeDirectory(std::string_view path) {
+  TARNEL_TRY(InjectedFault(Operation::kMakeDirectory, path));
+  const std::string native = NativePath(path);
+  return CheckPath(::mkdir(native.c_str(), ACCESSPERMS), native);
+}
+
+Error MakeDirectories(std::string_view path) {
+  TARNEL_TRY(InjectedFault(Operation::kMakeDirectory, path));
+  std::error_code failure;
+  std::filesystem::create_directories(NativePath(path), failure);
+  return failure ? ErrorFromErrno(failure.value()) : Error::kNone;
+}
+
+Error RemoveDirectory(std::string_view path) {
+  TARNEL_TRY(InjectedFault(Operation::kRemove, path));
+  const std::string native = NativePath(path);
+  return CheckPath(::rmdir(native.c_str()), native);
+}
+
+}  // namespace tarnel::os

@@ -1,0 +1,54 @@
+// Files and directories by name.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/os/bytes.h"
+#include "platform/os/error.h"
+
+namespace tarnel::os {
+
+struct FileStatus {
+  uint64_t size = 0;
+  int64_t modified = 0;  // Nanoseconds since 1970.
+  uint32_t permissions = 0;
+  bool isDirectory = false;
+};
+
+Error GetStatus(std::string_view path, FileStatus& status);
+
+// Gives the file the modification time and the permissions of `status`.
+Error SetStatus(std::string_view path, const FileStatus& status);
+
+bool Exists(std::string_view path);
+bool IsDirectory(std::string_view path);
+bool IsSymbolicLink(std::string_view path);
+
+// Reads the whole file, denying nobody.
+Error ReadFile(std::string_view path, std::string& content);
+
+// Gives `path` the content in one step: a reader meets the old file or the new, and a failure
+// leaves the old. An existing file keeps its permissions; one whose holder writes it or denies
+// writers gives kSharingViolation.
+Error ReplaceFile(std::string_view path, std::span<const std::byte> content);
+
+// Removes a file or a symbolic link. A file that is held gives kSharingViolation.
+Error Remove(std::string_view path);
+
+// Renames a file or a directory. An existing target gives kAccessDenied, a file that is held
+// kSharingViolation.
+Error Rename(std::string_view from, std::string_view to);
+
+// Makes one directory; an existing name gives kFileExists.
+Error MakeDirectory(std::string_view path);
+
+// Makes the directory and those above it, as far as they are missing.
+Error MakeDirectories(std::string_view path);
+
+// Removes an empty directory.
+Error RemoveDirectory(std::string_view path);
+
+}  // namespace tarnel::os

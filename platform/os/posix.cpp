@@ -1,0 +1,56 @@
+#include "platform/os/posix.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/os/text.h"
+
+namespace tarnel::os {
+
+Error CheckPath(long result, const std::string& native) {
+  const Error error = Check(result);
+  if (error == Error::kFileNotFound && ::access(ParentOf(native).c_str(), F_OK) != 0) {
+    return Error::kPathNotFound;
+  }
+  return error;
+}
+
+std::string ParentOf(const std::string& native) {
+  const size_t last = native.rfind('/');
+  return last == std::string::npos ? "./" : native.substr(0, last + 1);
+}
+
+Error CreateSibling(const std::string& native, Descriptor& file, std::string& name) {
+  for (int serial = 0;; ++serial) {
+    name = ParentOf(native) + Format(".new-%d-%d", ::getpid(), serial);
+    const int number = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, DEFFILEMODE);
+    const Error error = CheckPath(number, name);
+    if (error == Error::kFileExists) continue;
+    file = Descriptor(number);
+    return error;
+  }
+}
+
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  const int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (result == 0 || errno != EINVAL) return result;
+  // Network file systems lack the flag.
+  return ::link(from.c_str(), to.c_str()) == 0 ? ::unlink(from.c_str()) : -1;
+}
+
+void ForEachEntry(const std::string& directory,
+                  const std::function<void(std::string_view name, unsigned char type)>& visit) {
+  const std::unique_ptr<DIR, int (*)(DIR*)> stream(
+      ::opendir(directory.empty() ? "." : directory.c_str()), ::closedir);
+  if (!stream) return;
+  while (const dirent* entry = ::readdir(stream.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") visit(name, entry->d_type);
+  }
+}
+
+}  // namespace tarnel::os

@@ -1,0 +1,41 @@
+// System-call idioms that the files of this folder share. All paths here are native and literal.
+#pragma once
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/os/descriptor.h"
+#include "platform/os/error.h"
+
+namespace tarnel::os {
+
+// The result of a call that answers -1 and sets errno when it fails.
+inline Error Check(long result) { return result < 0 ? ErrorFromErrno(errno) : Error::kNone; }
+
+// As Check, for a call on `native`: tells a missing directory from a missing file.
+Error CheckPath(long result, const std::string& native);
+
+// Repeats a call that a signal interrupted.
+template <typename Call>
+auto Uninterrupted(Call call) {
+  auto result = call();
+  while (result < 0 && errno == EINTR) result = call();
+  return result;
+}
+
+// The directory that holds `native`.
+std::string ParentOf(const std::string& native);
+
+// Creates an empty file with a hidden name of its own, given in `name`, beside `native`.
+Error CreateSibling(const std::string& native, Descriptor& file, std::string& name);
+
+// Renames, but fails with EEXIST when `to` exists.
+int RenameWithoutReplacing(const std::string& from, const std::string& to);
+
+// Calls `visit` with the name and the d_type of each entry but "." and "..".
+void ForEachEntry(const std::string& directory,
+                  const std::function<void(std::string_view name, unsigned char type)>& visit);
+
+}  // namespace tarnel::os

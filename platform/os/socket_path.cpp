@@ -1,0 +1,47 @@
+#include "platform/os/socket_path.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/os/fixed_text.h"
+#include "platform/os/path.h"
+#include "platform/os/posix.h"
+
+namespace tarnel::os {
+
+std::string RunDirectory() { return RootDirectory() + "/run"; }
+
+Error MakeRunDirectory() {
+  const std::string run = RunDirectory();
+  const Error made = CheckPath(::mkdir(run.c_str(), S_IRWXU), run);
+  if (made != Error::kNone) return made == Error::kFileExists ? Error::kNone : made;
+
+  // It belongs to the root's owner and group, as far as this user can give it away.
+  struct stat root {};
+  TARNEL_TRY(Check(::stat(RootDirectory().c_str(), &root)));
+  const bool hasRootsGroup = ::chown(run.c_str(), root.st_uid, root.st_gid) == 0 ||
+                             ::chown(run.c_str(), static_cast<uid_t>(-1), root.st_gid) == 0;
+  mode_t mode = S_IRWXU;
+  if (root.st_mode & S_IWOTH) mode |= S_IRWXG | S_IRWXO;
+  if (root.st_mode & S_IWGRP && hasRootsGroup) mode |= S_IRWXG | S_ISGID;
+  return Check(::chmod(run.c_str(), mode));
+}
+
+SocketPath::SocketPath(std::string_view name) {
+  std::string path = RunDirectory();
+  if (path.size() + 1 + name.size() >= sizeof address_.sun_path) {
+    directory_ = Descriptor(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    path = Format("/proc/self/fd/%d", directory_.get());
+  }
+  address_.sun_family = AF_UNIX;
+  FillField(address_.sun_path, path.append("/").append(name));
+}
+
+Error SocketPath::Bind(const Descriptor& socket) const {
+  TARNEL_TRY(Check(::bind(socket.get(), address(), size())));
+  return Check(::chmod(address_.sun_path, DEFFILEMODE));
+}
+
+void SocketPath::Unlink() const { ::unlink(address_.sun_path); }
+
+}  // namespace tarnel::os

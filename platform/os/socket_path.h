@@ -1,0 +1,43 @@
+// The installation's run directory, and addresses for the Unix sockets in it.
+#pragma once
+
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/os/descriptor.h"
+#include "platform/os/error.h"
+
+namespace tarnel::os {
+
+// The native path of $TARNEL_ROOT/run.
+std::string RunDirectory();
+
+// Makes the run directory when it is missing, open only to those who may write the root.
+Error MakeRunDirectory();
+
+// The address of the socket `name` in the run directory, however long that directory's path is. It
+// is good while this object lives; when the directory is missing, using it fails with ENOENT.
+class SocketPath {
+ public:
+  // `name` is a bare file name of at most 64 bytes.
+  explicit SocketPath(std::string_view name);
+
+  const sockaddr* address() const { return reinterpret_cast<const sockaddr*>(&address_); }
+  socklen_t size() const { return sizeof address_; }
+
+  // Binds `socket` here, for all who may enter the run directory. An existing name gives
+  // kFileExists.
+  Error Bind(const Descriptor& socket) const;
+
+  // Removes the socket's name.
+  void Unlink() const;
+
+ private:
+  Descriptor directory_;
+  sockaddr_un address_{};
+};
+
+}  // namespace tarnel::os

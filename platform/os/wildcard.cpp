@@ -1,0 +1,60 @@
+#include "platform/os/wildcard.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/os/file_system.h"
+#include "platform/os/path.h"
+#include "platform/os/posix.h"
+#include "platform/os/text.h"
+
+namespace tarnel::os {
+namespace {
+
+std::pair<std::string_view, std::string_view> SplitExtension(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {name, {}};
+  return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+bool MatchesPiece(std::string_view pattern, std::string_view text) {
+  for (; !pattern.empty() && !text.empty(); pattern.remove_prefix(1), text.remove_prefix(1)) {
+    if (pattern[0] == '*') {
+      return pattern.size() == 1 || MatchesPiece(pattern.substr(1), text) ||
+             MatchesPiece(pattern, text.substr(1));
+    }
+    if (pattern[0] != '?' && ToUpper(pattern[0]) != ToUpper(text[0])) return false;
+  }
+  return text.empty() && pattern.find_first_not_of("*?") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool MatchesWildcard(std::string_view pattern, std::string_view name) {
+  const auto [patternStem, patternExtension] = SplitExtension(pattern);
+  const auto [stem, extension] = SplitExtension(name);
+  return MatchesPiece(patternStem, stem) && MatchesPiece(patternExtension, extension);
+}
+
+std::vector<std::string> FindFiles(std::string_view pattern, uint16_t attributes) {
+  const std::string_view directory = DirectoryPart(pattern);
+  const std::string_view namePattern = FileName(pattern);
+  const auto isDirectory = [&](std::string_view name, unsigned char type) {
+    if (type != DT_LNK && type != DT_UNKNOWN) return type == DT_DIR;
+    return IsDirectory(JoinPath(directory, name));
+  };
+
+  std::vector<std::string> names;
+  ForEachEntry(NativePath(directory), [&](std::string_view name, unsigned char type) {
+    if (!MatchesWildcard(namePattern, name)) return;
+    if (!(attributes & kFindHidden) && name.starts_with('.')) return;
+    if (!(attributes & kFindDirectories) && isDirectory(name, type)) return;
+    names.emplace_back(name);
+  });
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace tarnel::os
