@@ -1,0 +1,30 @@
+// Enumerating the files that match a list of wildcard patterns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/os/wildcard.h"
+
+namespace tarnel {
+
+class VlxFileFinder {
+ public:
+  // `patterns` are paths with wildcards, joined by "!".
+  explicit VlxFileFinder(std::string_view patterns, uint16_t attributes = os::kFindFiles)
+      : patternList_(patterns), attributes_(attributes) {}
+
+  // Gives the next bare file name, or false at the end. A pattern's directory is listed when its
+  // turn comes.
+  bool Next(std::string& out);
+
+ private:
+  std::string patternList_;  // The patterns not yet started.
+  uint16_t attributes_;
+  std::vector<std::string> found_;
+  size_t next_ = 0;
+};
+
+}  // namespace tarnel
