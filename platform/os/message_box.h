@@ -2,19 +2,21 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tarnel::os {
 
 enum class BoxIcon { kNone, kStop, kQuestion, kExclamation, kInformation };
-enum class BoxButtons { kOk, kOkCancel, kYesNo, kYesNoCancel };
-enum class BoxAnswer { kOk, kCancel, kYes, kNo };
+enum class BoxButtons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel };
+enum class BoxAnswer { kOk, kCancel, kYes, kNo, kRetry };
 
 struct MessageBox {
   std::string text;
   BoxIcon icon = BoxIcon::kNone;
   BoxButtons buttons = BoxButtons::kOk;
-  std::string caption;  // Empty: the application's name.
+  std::string caption;                     // Empty: the application's name.
+  std::optional<BoxAnswer> defaultAnswer;  // What Enter gives. None: the first button.
 };
 
 using MessageBoxHandler = std::function<BoxAnswer(const MessageBox&)>;
