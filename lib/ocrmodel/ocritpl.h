@@ -1,0 +1,44 @@
+// The setup of a document class's "OCR Index" queue.
+#pragma once
+
+#include <cstdint>
+
+#include "lib/ocrmodel/ocrgtpl.h"
+
+namespace tarnel {
+
+// Adds the class's indexing header, which owns its OCR zones, and the template selection that ties
+// the class to it.
+class COcrIndexTemplate : public COcrTemplate {
+ public:
+  COcrIndexTemplate(LmrDatabase* database, int32_t docClassId, const VlxEnvironment* environment)
+      : COcrTemplate(database, SetupKind::kIndexing, docClassId, environment) {}
+
+  // Loads the headers and the settings. kNoSuchEntry, unreported, when the class has no such setup;
+  // the defaults are then in place.
+  ResultCode LoadAll();
+
+  // SaveHeaders, then the current zone in a second transaction.
+  ResultCode SaveAll();
+
+  // Saves the indexing header, the template selection, the OCR header and the settings in one
+  // transaction, under kOcrSaveLocks unless a lock option is set. A failure stores nothing.
+  ResultCode SaveHeaders();
+
+  // Deletes the class's OCR zones, its indexing header and its template selection, and of the OCR
+  // header and the settings record what no full-text setup needs. Of the members, only the two
+  // header ids change, to those that were stored.
+  ResultCode DeleteIndexingData(int32_t docClassId);
+
+  // Writes the count into the indexing header; 0 removes the header, but not its zones.
+  ResultCode UpdateOcrPageCount(int16_t pageCount);
+
+  // kOk with the id of the class's indexing header in `headerId` and m_indexingHeaderId; otherwise
+  // `headerId` is 0 and the result is kNoIndexingHeader or a failure.
+  static constexpr ResultCode kNoIndexingHeader = 1;
+  ResultCode LocateIndexingHeader(int32_t docClassId, int32_t& headerId);
+
+  int16_t m_ocrPageCount = 0;  // The number of pages that carry OCR zones.
+};
+
+}  // namespace tarnel
