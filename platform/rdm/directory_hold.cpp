@@ -1,0 +1,27 @@
+#include "platform/rdm/directory_hold.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include "platform/os/posix.h"
+#include "platform/rdm/sqlite.h"
+
+namespace tarnel::rdm {
+
+RdmStatus DirectoryHold::Take(const std::string& directory, Kind kind) {
+  os::Descriptor opened(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  TARNEL_TRY(StatusOf(os::Check(opened.get())));
+  if (::flock(opened.get(), (kind == kShared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+    return errno == EWOULDBLOCK ? kRdmDatabaseInUse : kRdmIoError;
+  }
+  struct stat status {};
+  TARNEL_TRY(StatusOf(os::Check(::fstat(opened.get(), &status))));
+  id_ = {status.st_dev, status.st_ino};
+  directory_ = std::move(opened);
+  return kRdmOk;
+}
+
+RdmStatus DirectoryHold::Sync() const { return StatusOf(os::Check(::fsync(directory_.get()))); }
+
+}  // namespace tarnel::rdm

@@ -1,0 +1,111 @@
+#include "platform/rdm/lock_client.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <string>
+
+#include "platform/os/path.h"
+#include "platform/os/posix.h"
+#include "platform/rdm/lock_socket.h"
+#include "platform/rdm/packet.h"
+
+namespace tarnel::rdm {
+namespace {
+
+// A lock manager that has just been found, or started, may be ending at that very moment.
+constexpr int kStartAttempts = 4;
+
+// It lies beside the product's programs, and in ../bin as seen from tests and benchmarks.
+std::string ManagerProgram() {
+  const std::string directory = os::ParentOf(os::ProgramFile());
+  const std::string beside = directory + "lockmgr";
+  return ::access(beside.c_str(), X_OK) == 0 ? beside : directory + "../bin/lockmgr";
+}
+
+// Returns when the lock manager listens, or has given up. It inherits none of our files: whoever
+// reads our output must not wait for its end.
+void StartManager(std::string_view manager) {
+  posix_spawn_file_actions_t files;
+  ::posix_spawn_file_actions_init(&files);
+  for (const int number : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    ::posix_spawn_file_actions_addopen(&files, number, "/dev/null", O_RDWR, 0);
+  }
+  ::posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
+
+  std::string program = ManagerProgram();
+  std::string onDemand = kOnDemandSwitch;
+  std::string name(manager);
+  const std::array<char*, 4> arguments = {program.data(), onDemand.data(), name.data(), nullptr};
+  pid_t starter = 0;
+  if (::posix_spawn(&starter, program.c_str(), &files, nullptr, arguments.data(), environ) == 0) {
+    os::Uninterrupted([&] { return ::waitpid(starter, nullptr, 0); });
+  }
+  ::posix_spawn_file_actions_destroy(&files);
+}
+
+}  // namespace
+
+RdmStatus LockClient::Login(std::string_view manager, const LoginRequest& request) {
+  RdmStatus status = LoginIfRunning(manager, request);
+  for (int attempt = 0; status == kRdmNoLockManager && attempt < kStartAttempts; ++attempt) {
+    StartManager(manager);
+    status = LoginIfRunning(manager, request);
+  }
+  return status;
+}
+
+RdmStatus LockClient::LoginIfRunning(std::string_view manager, const LoginRequest& request) {
+  Logout();
+  socket_ = ConnectTo(manager);
+  const RdmStatus status = Exchange(kLogin, os::BytesOf(request));
+  if (status != kRdmOk) Disconnect();
+  return status == kRdmConnectionLost ? kRdmNoLockManager : status;
+}
+
+void LockClient::Logout() {
+  Exchange(kLogout);
+  Disconnect();
+}
+
+RdmStatus LockClient::Disconnect() {
+  socket_ = {};
+  return kRdmConnectionLost;
+}
+
+bool LockClient::AwaitInput(std::chrono::milliseconds timeout) const {
+  pollfd input{.fd = socket_.get(), .events = POLLIN};
+  return os::Uninterrupted([&] { return ::poll(&input, 1, static_cast<int>(timeout.count())); }) >
+         0;
+}
+
+RdmStatus LockClient::State() {
+  // The lock manager never speaks unasked, so any input is the end of the connection.
+  return socket_.valid() && !AwaitInput({}) ? kRdmOk : Disconnect();
+}
+
+RdmStatus LockClient::Exchange(uint16_t type, std::span<const std::byte> request,
+                               std::span<std::byte> reply, std::chrono::milliseconds delay) {
+  if (!socket_.valid()) return kRdmConnectionLost;
+  if (sizeof type + request.size() > kMaxRequest) return kRdmBadMessage;
+  Packet packet;
+  Append(packet, type);
+  AppendBytes(packet, request);
+  const ssize_t sent = os::Uninterrupted(
+      [&] { return ::send(socket_.get(), packet.data(), packet.size(), MSG_NOSIGNAL); });
+  if (sent != std::ssize(packet) || !AwaitInput(delay + kManagerPatience)) return Disconnect();
+
+  RdmStatus status = kRdmOk;
+  std::array<iovec, 2> parts = {{{&status, sizeof status}, {reply.data(), reply.size()}}};
+  msghdr answer{.msg_iov = parts.data(), .msg_iovlen = parts.size()};
+  const ssize_t size = ::recvmsg(socket_.get(), &answer, MSG_TRUNC | MSG_DONTWAIT);
+  if (size < static_cast<ssize_t>(sizeof status)) return Disconnect();
+  TARNEL_TRY(status);
+  return static_cast<size_t>(size) == sizeof status + reply.size() ? kRdmOk : kRdmBadMessage;
+}
+
+}  // namespace tarnel::rdm

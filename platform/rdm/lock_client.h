@@ -1,0 +1,47 @@
+// A task's connection to its lock manager.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "platform/os/descriptor.h"
+#include "platform/rdm/protocol.h"
+#include "platform/rdm/status.h"
+
+namespace tarnel::rdm {
+
+// A connection that is lost stays lost until the next Login: its locks are gone, and nothing that
+// relied on them may go on.
+class LockClient {
+ public:
+  LockClient() = default;
+  LockClient(const LockClient&) = delete;
+  LockClient& operator=(const LockClient&) = delete;
+  ~LockClient() { Logout(); }
+
+  // Starts the lock manager when it does not run.
+  RdmStatus Login(std::string_view manager, const LoginRequest& request);
+
+  // kRdmNoLockManager when it does not run.
+  RdmStatus LoginIfRunning(std::string_view manager, const LoginRequest& request);
+
+  // When this returns, the user id is free again.
+  void Logout();
+
+  // kRdmOk or kRdmConnectionLost.
+  RdmStatus State();
+
+  // Answers the lock manager's status. `delay` is how long it may hold the answer back on purpose.
+  RdmStatus Exchange(uint16_t type, std::span<const std::byte> request = {},
+                     std::span<std::byte> reply = {}, std::chrono::milliseconds delay = {});
+
+ private:
+  bool AwaitInput(std::chrono::milliseconds timeout) const;
+  RdmStatus Disconnect();
+
+  os::Descriptor socket_;
+};
+
+}  // namespace tarnel::rdm

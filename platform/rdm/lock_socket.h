@@ -1,0 +1,23 @@
+// The socket behind which a lock manager listens, in the installation's run directory.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+
+#include "platform/os/descriptor.h"
+
+namespace tarnel::rdm {
+
+// How long a lock manager may take over what needs no waiting before it counts as gone.
+inline constexpr std::chrono::seconds kManagerPatience{20};
+
+// Whether `name` can be part of a socket's name.
+bool IsManagerName(std::string_view name);
+
+std::string SocketName(std::string_view manager);
+
+// Not valid when no lock manager of that name listens.
+os::Descriptor ConnectTo(std::string_view manager);
+
+}  // namespace tarnel::rdm
