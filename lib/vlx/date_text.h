@@ -20,7 +20,7 @@ struct PictureSlot {
   size_t count;
 };
 
-enum class DateTextResult { kOk = 0, kBadPicture = 1, kMismatch = 2 };
+enum class DateTextResult { kParsed = 0, kBadPicture = 1, kMismatch = 2 };
 
 // The slots, or nothing for a bad picture.
 std::optional<std::vector<PictureSlot>> VlxParseDatePicture(std::string_view picture,
