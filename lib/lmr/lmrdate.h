@@ -1,0 +1,28 @@
+// The date and time fields of records.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "lib/lmr/lmrcodes.h"
+#include "lib/vlx/date_text.h"
+#include "platform/os/fixed_text.h"
+
+namespace tarnel {
+
+// YYYYMMDD or HHMMSS.
+using LmrDateTime = os::FixedText<20>;
+
+// What a new record holds.
+inline constexpr std::string_view kInitialDate = "19010101";
+inline constexpr std::string_view kInitialTime = "000000";
+
+// The stored form of `text`, or one of the four date and time codes, which is not recorded and
+// leaves `stored` alone. An empty picture is a bad one.
+ResultCode LmrParseDateTime(std::string_view text, std::string_view picture, PictureKind kind,
+                            std::string& stored);
+
+// The text of a stored value; by the default picture when `picture` is empty or bad.
+std::string LmrFormatDateTime(std::string_view stored, std::string_view picture, PictureKind kind);
+
+}  // namespace tarnel
