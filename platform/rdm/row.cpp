@@ -55,8 +55,8 @@ Place Start(Direction direction) {
 }
 
 Place Start(Direction direction, std::string value) {
-  return {std::move(value),
-          direction == Direction::kForward ? 0 : std::numeric_limits<RdmAddress>::max()};
+  using Limits = std::numeric_limits<RdmAddress>;
+  return {std::move(value), direction == Direction::kForward ? Limits::min() : Limits::max()};
 }
 
 bool Precedes(const Place& a, const Place& b, Direction direction) {
