@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 
-#include <algorithm>
-
 #include "platform/os/file_system.h"
 #include "platform/os/path.h"
 #include "platform/os/posix.h"
@@ -33,13 +31,6 @@ bool Matches(std::optional<std::string_view> name, std::string_view wanted) {
 bool IsQuoted(std::string_view value) {
   return value.size() >= 2 && value.front() == value.back() &&
          (value.front() == '"' || value.front() == '\'');
-}
-
-std::string OneLine(std::string_view text) {
-  std::string line(text);
-  std::replace_if(
-      line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  return line;
 }
 
 std::string ProfilePath(std::string_view file) {

@@ -70,6 +70,13 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+std::string OneLine(std::string_view text) {
+  std::string line(text);
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return line;
+}
+
 std::string_view Cut(std::string_view text, size_t maxBytes) {
   if (text.size() <= maxBytes) return text;
   while (maxBytes > 0 && ContinuesCharacter(text[maxBytes])) --maxBytes;

@@ -35,6 +35,9 @@ std::vector<std::string_view> Split(std::string_view text, char separator);
 // The lines of `text` without their LF or CR LF. They point into `text`.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// `text` with a blank for every CR and LF.
+std::string OneLine(std::string_view text);
+
 // At most the first `maxBytes` bytes of `text`, never ending inside a UTF-8 character.
 std::string_view Cut(std::string_view text, size_t maxBytes);
 

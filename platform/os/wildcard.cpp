@@ -49,6 +49,8 @@ std::vector<std::string> FindFiles(std::string_view pattern, uint16_t attributes
   std::vector<std::string> names;
   ForEachEntry(NativePath(directory), [&](std::string_view name, unsigned char type) {
     if (!MatchesWildcard(namePattern, name)) return;
+    // Joined to its directory, such a name would be read as several, and could lead anywhere.
+    if (name.find('\\') != std::string_view::npos) return;
     if (!(attributes & kFindHidden) && name.starts_with('.')) return;
     if (!(attributes & kFindDirectories) && isDirectory(name, type)) return;
     names.emplace_back(name);

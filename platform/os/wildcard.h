@@ -19,7 +19,7 @@ inline constexpr uint16_t kFindDirectories = 0x10;
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
 // The bare names that match the last part of `pattern` in the directory before it, sorted; never
-// "." and "..". A directory that cannot be read yields none.
+// "." or "..", nor a name with a "\" in it. A directory that cannot be read yields none.
 std::vector<std::string> FindFiles(std::string_view pattern, uint16_t attributes = kFindFiles);
 
 }  // namespace tarnel::os
