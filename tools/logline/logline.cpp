@@ -1,0 +1,112 @@
+// logline: appends one message line, time-stamped on request, to a log file.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+namespace {
+
+// The process's exit code is the low byte.
+enum Result {
+  kOk = 0,
+  kErrOpenMessageFile = 0x7FBD,
+  kErrReadMessageFile = 0x7FBE,
+  kErrCloseMessageFile = 0x7FBF,
+  kErrOpenLog = 0x7FC0,
+  kErrWriteLog = 0x7FC1,
+  kErrCloseLog = 0x7FC2,
+};
+
+constexpr const char* kMessageFile = "trn_msg";
+constexpr size_t kMaxMessageFileBytes = 255;
+
+void PrintUsage() { std::fputs("Usage:  logline <logfile> <y,n> <msg> \n", stdout); }
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+std::string TimeText(const char* format, const std::tm& time) {
+  char text[32];
+  return {text, std::strftime(text, sizeof text, format, &time)};
+}
+
+Result ReadMessageFile(std::string& message) {
+  std::FILE* file = std::fopen(kMessageFile, "r");
+  if (!file) return kErrOpenMessageFile;
+  // The limit counts a CR LF as one byte.
+  char bytes[2 * kMaxMessageFileBytes];
+  const size_t count = std::fread(bytes, 1, sizeof bytes, file);
+  const bool closed = std::fclose(file) == 0;
+  if (count == 0) return kErrReadMessageFile;
+
+  message.assign(bytes, count);
+  ReplaceAll(message, "\r\n", "\n");
+  message = message.substr(0, std::min(message.find('\0'), kMaxMessageFileBytes));
+  return closed ? kOk : kErrCloseMessageFile;
+}
+
+void PrefixTimestamp(std::string& message, const std::tm& now) {
+  message.insert(0, TimeText("%Y-%m-%d %H:%M:%S,", now));
+}
+
+void ExpandYearMonth(std::string& fileName, const std::tm& now) {
+  constexpr std::string_view kPlaceholder = "YYMM";
+  if (const size_t at = fileName.find(kPlaceholder); at != std::string::npos) {
+    fileName.replace(at, kPlaceholder.size(), TimeText("%y%m", now));
+  }
+}
+
+Result AppendLogLine(const std::string& fileName, std::string message) {
+  const int file = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND, DEFFILEMODE);
+  if (file < 0) return kErrOpenLog;
+  if (message.find('\n') == std::string::npos) message += '\n';
+  ReplaceAll(message, "\n", "\r\n");
+
+  // One write, so that the lines of two programs never mix.
+  const bool written = ::write(file, message.data(), message.size()) == std::ssize(message);
+  const bool closed = ::close(file) == 0;
+  if (!written) return kErrWriteLog;
+  return closed ? kOk : kErrCloseLog;
+}
+
+Result Run(int argc, char** argv) {
+  if (argc != 3 && argc != 4) {
+    PrintUsage();
+    return kOk;
+  }
+
+  std::string message;
+  if (argc == 4) {
+    message = argv[3];
+  } else if (const Result result = ReadMessageFile(message); result != kOk) {
+    PrintUsage();
+    return result;
+  }
+
+  const std::time_t seconds = std::time(nullptr);
+  std::tm now{};
+  localtime_r(&seconds, &now);
+  if (argv[2][0] == 'y' || argv[2][0] == 'Y') PrefixTimestamp(message, now);
+  std::string fileName = argv[1];
+  ExpandYearMonth(fileName, now);
+  return AppendLogLine(fileName, message);
+}
+
+}  // namespace
+}  // namespace tarnel
+
+int main(int argc, char** argv) {
+  std::signal(SIGXFSZ, SIG_IGN);  // A file-size limit is a failed write like any other.
+  return tarnel::Run(argc, argv);
+}
