@@ -1,0 +1,48 @@
+#include "platform/os/file_system.h"
+
+#include <filesystem>
+
+#include "platform/os/path.h"
+#include "platform/os/wildcard.h"
+#include "tests/support/sandbox.h"
+
+namespace tarnel::os {
+namespace {
+
+using FileSystemTest = test::SandboxTest;
+
+TEST_F(FileSystemTest, RenameNeverOverwrites) {
+  test::PutFile("C:\\A", "a");
+  test::PutFile("C:\\B", "b");
+  EXPECT_EQ(Rename("C:\\A", "c:\\b"), Error::kAccessDenied);
+  EXPECT_EQ(Rename("C:\\A", "C:\\MISSING\\A"), Error::kPathNotFound);
+  EXPECT_EQ(Rename("C:\\MISSING", "C:\\D"), Error::kFileNotFound);
+  EXPECT_EQ(Rename("c:\\a", "C:\\TARNEL\\A"), Error::kNone);
+  EXPECT_EQ(test::GetFile("C:\\TARNEL\\A") + test::GetFile("C:\\B"), "ab");
+}
+
+TEST_F(FileSystemTest, ReplaceKeepsSpellingPermissionsAndLinks) {
+  test::PutFile("C:\\Target", "old");
+  ASSERT_EQ(SetStatus("C:\\Target", {.permissions = 0660}), Error::kNone);
+  std::filesystem::create_symlink("Target", NativePath("C:\\Link"));
+
+  EXPECT_EQ(ReplaceFile("C:\\LINK", TextBytes("new")), Error::kNone);
+  EXPECT_EQ(test::GetFile("C:\\Target"), "new");
+  FileStatus status;
+  EXPECT_EQ(GetStatus("C:\\Target", status), Error::kNone);
+  EXPECT_EQ(status.permissions, 0660U);
+  EXPECT_THAT(FindFiles("C:\\*.*", kFindHidden), testing::ElementsAre("Link", "Target"));
+}
+
+TEST_F(FileSystemTest, AFailedReplaceLeavesTheOldFileAndNoOther) {
+  test::PutFile("C:\\A", "old");
+  for (const Operation operation : {Operation::kWrite, Operation::kSync, Operation::kRename}) {
+    const test::ScopedFault fault(operation, "", Error::kDiskFull);
+    EXPECT_EQ(ReplaceFile("C:\\A", TextBytes("new")), Error::kDiskFull);
+    EXPECT_EQ(test::GetFile("C:\\A"), "old");
+    EXPECT_THAT(FindFiles("C:\\*.*", kFindHidden), testing::ElementsAre("A"));
+  }
+}
+
+}  // namespace
+}  // namespace tarnel::os

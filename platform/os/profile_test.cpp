@@ -1,0 +1,72 @@
+#include "platform/os/profile.h"
+
+#include "tests/support/process.h"
+#include "tests/support/sandbox.h"
+
+namespace tarnel::os {
+namespace {
+
+using ProfileTest = test::SandboxTest;
+
+TEST_F(ProfileTest, FindsValuesWithoutRegardToCaseOrBlanks) {
+  test::PutFile("C:\\WINDOWS\\App.ini",
+                "Stray=1\n[ Main ]\n;Path=comment\n path = C:\\X=Y \nPath=second\nEmpty=\n"
+                "Quoted=\" a \"\n[Other]\nKey=other\n");
+  const Profile profile = ReadProfile("APP.INI");
+  EXPECT_EQ(profile.Get("MAIN", "Path"), "C:\\X=Y");
+  EXPECT_EQ(profile.Get("Main", "Quoted"), " a ");
+  EXPECT_EQ(profile.Get("Main", "Empty"), "");
+  EXPECT_EQ(profile.Get("Main", "Key"), std::nullopt);
+  EXPECT_EQ(GetProfileString("MISSING.INI", "Main", "Path", "fallback"), "fallback");
+}
+
+TEST_F(ProfileTest, KeepsTheLinesThatItDoesNotChange) {
+  Profile profile(
+      "; heading\r\n[One]\r\nKEY =old\r\n; "
+      "note\r\nGone=1\r\n\r\n[Two]\r\nKey=2\r\n[Three]\r\nx\r\n");
+  profile.Set("one", "key", "new");
+  profile.Set("one", "Added", "1");
+  profile.RemoveKey("one", "gone");
+  profile.RemoveSection("two");
+  profile.Set("Four", "Key", "4");
+  EXPECT_EQ(profile.Content(),
+            "; heading\r\n[One]\r\nKEY =new\r\n; "
+            "note\r\nAdded=1\r\n\r\n[Three]\r\nx\r\n\r\n[Four]\r\nKey=4\r\n");
+}
+
+TEST_F(ProfileTest, ValuesComeBackUnchangedButCannotStartALine) {
+  for (const char* value : {" padded ", "\"quoted\"", "a;b,c=d", "[x]", ""}) {
+    ASSERT_EQ(WriteProfileString("APP.INI", "Main", "Key", value), Error::kNone);
+    EXPECT_EQ(GetProfileString("APP.INI", "Main", "Key", "missing"), value);
+  }
+  ASSERT_EQ(WriteProfileString("APP.INI", "Main", "Key", "a\r\nPath=evil"), Error::kNone);
+  EXPECT_EQ(test::GetFile("C:\\WINDOWS\\APP.INI"), "[Main]\r\nKey=a  Path=evil\r\n");
+}
+
+TEST_F(ProfileTest, AFileThatCannotBeReadIsNotReplaced) {
+  test::PutFile("C:\\WINDOWS\\APP.INI", "[Main]\r\nKey=1\r\n");
+  const test::ScopedFault fault(Operation::kRead, "APP.INI", Error::kHardIo);
+  EXPECT_EQ(WriteProfileString("APP.INI", "Main", "Other", "2"), Error::kHardIo);
+  EXPECT_EQ(test::GetFile("C:\\WINDOWS\\APP.INI"), "[Main]\r\nKey=1\r\n");
+}
+
+TEST_F(ProfileTest, ProgramsThatWriteAtOnceLoseNothing) {
+  constexpr size_t kWriters = 6;
+  constexpr size_t kKeysEach = 15;
+  std::vector<test::Process> writers;
+  for (size_t writer = 0; writer < kWriters; ++writer) {
+    writers.push_back(test::Process::Fork([writer] {
+      for (size_t key = 0; key < kKeysEach; ++key) {
+        if (WriteProfileString("APP.INI", "Main", Format("%zu-%zu", writer, key), "1") !=
+            Error::kNone)
+          return 1;
+      }
+      return 0;
+    }));
+  }
+  for (test::Process& writer : writers) EXPECT_EQ(writer.Wait(), 0);
+  EXPECT_EQ(ReadProfile("APP.INI").Keys("Main").size(), kWriters * kKeysEach);
+}
+
+}  // namespace
+}  // namespace tarnel::os
