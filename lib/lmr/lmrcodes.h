@@ -56,4 +56,42 @@ inline constexpr ResultCode kErrTimeText = 0x21010;
 inline constexpr ResultCode kErrWrongAddress = 0x21011;
 inline constexpr ResultCode kErrWrongStamp = 0x21013;
 
+// Batches and their queues.
+inline constexpr ResultCode kErrNoBatchId = 0x20405;
+inline constexpr ResultCode kErrNoBatchName = 0x20406;
+inline constexpr ResultCode kErrQueueNoBatch = 0x20C01;
+inline constexpr ResultCode kErrNoQueue = 0x20C03;
+inline constexpr ResultCode kErrNoAlternateStep = 0x20C04;
+inline constexpr ResultCode kErrBatchNotTaken = 0x20C05;
+inline constexpr ResultCode kErrUnknownQueue = 0x20C07;  // Or an unknown state.
+inline constexpr ResultCode kErrExamineImageFolder = 0x21022;
+inline constexpr ResultCode kErrMakeImageFolder = 0x21023;
+inline constexpr ResultCode kErrNotAvailable = 0x28001;  // Not in this mode of LmrBatch.
+
+// Batch files.
+inline constexpr ResultCode kErrNoBatchStore = 0x20112;
+inline constexpr ResultCode kErrNoBatchFileHeld = 0x20407;
+inline constexpr ResultCode kErrBatchFileHeld = 0x20408;
+inline constexpr ResultCode kErrCorruptBatchFile = 0x20C09;
+inline constexpr ResultCode kErrCloseBatchFile = 0x2800C;
+inline constexpr ResultCode kErrRemoveBatchFile = 0x28014;
+
+// Documents and their field values.
+inline constexpr ResultCode kErrDocumentNoBatch = 0x20602;
+inline constexpr ResultCode kErrValueNoId = 0x20701;
+inline constexpr ResultCode kErrValueNoField = 0x20702;
+inline constexpr ResultCode kErrValueNoDocument = 0x20703;
+inline constexpr ResultCode kErrBadNumber = 0x21005;
+
+// Private batch databases.
+inline constexpr ResultCode kErrNoBatchDatabase = 0x21017;
+inline constexpr ResultCode kErrMakeBatchDirectory = 0x21018;
+inline constexpr ResultCode kErrBatchDatabaseExists = 0x21019;
+inline constexpr ResultCode kErrBatchDatabaseInUse = 0x21021;
+
+// The name catalog.
+inline constexpr ResultCode kErrCatalogOpen = 0x20113;
+inline constexpr ResultCode kErrDamagedFile = 0x50050;
+inline constexpr ResultCode kErrBadArgument = 0x50051;
+
 }  // namespace tarnel

@@ -1,0 +1,85 @@
+// The passive batch store: one file per batch, in a directory that several programs share.
+//
+// Sharing modes are its locks. A reader denies writers for as long as it reads; a program that
+// changes a batch holds its file exclusively. A new file is held until it is complete, and a file
+// that is about to go is marked as retired first, so nobody uses either of them half done.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "lib/lmr/batch_record.h"
+#include "lib/lmr/lmrrel.h"
+#include "platform/os/file.h"
+
+namespace tarnel {
+
+// The store's directory, below the database directory.
+inline constexpr std::string_view kBatchStoreDirectory = "BATCHDIR";
+
+// The content of a batch file.
+struct [[gnu::packed]] BatchImage {
+  static constexpr uint32_t kRetired = 0x1;
+
+  uint32_t flags = 0;
+  BatchRecord record;
+  BatchStateBlock block;
+  ReleaseRecord release;
+};
+static_assert(sizeof(BatchImage) == 2640 && offsetof(BatchImage, block) == 838 &&
+              offsetof(BatchImage, release) == 1084);
+
+struct BatchFile {
+  os::File handle;
+  std::string name;  // Without its directory.
+};
+
+// Failures are recorded and logged, except where a contract says otherwise.
+class BatchStore {
+ public:
+  struct OpenOptions {
+    bool forUpdate = false;    // Exclusively; else for reading, with writers denied.
+    bool waitIfBusy = false;   // For 2 seconds.
+    bool followMoves = false;  // When the name is gone, take the same batch under another.
+  };
+
+  // Failures go to `error`, as coming from `source`.
+  BatchStore(std::string_view databaseDirectory, VlxError& error, SourceLine source);
+
+  std::string PathOf(std::string_view name) const;
+
+  // Opens and reads a batch file. A failure leaves `file` closed.
+  //   LMR_NOT_FOUND                           it is missing or retired; not recorded
+  //   kErrAccessDenied, kErrSharingViolation  it is busy; not recorded
+  //   kErrCorruptBatchFile                    it had the wrong size, and was deleted if possible
+  ResultCode Open(std::string_view name, OpenOptions options, BatchFile& file, BatchImage& image);
+
+  // Writes a new batch's file, over one of the same name if there is one.
+  ResultCode Add(std::string_view name, const BatchImage& image);
+
+  // Stores a held batch under `name`, and lets go of it. When that is a new name, the old file goes
+  // once the new one is on the disk. After a failure to write, the old file is still held.
+  ResultCode Update(BatchFile& file, std::string_view name, const BatchImage& image);
+
+  // Marks, closes and removes a held file. One that could be marked counts as gone.
+  ResultCode Retire(BatchFile& file, const BatchImage& image);
+
+  ResultCode Close(BatchFile& file);
+
+ private:
+  struct NewFile;
+
+  ResultCode OpenNamed(std::string_view name, OpenOptions options, BatchFile& file,
+                       BatchImage& image);
+  ResultCode RemoveCorrupt(const std::string& path);
+  ResultCode Create(std::string_view name, const BatchImage& image, NewFile& file);
+  ResultCode DiscardOnFailure(NewFile& file, ResultCode result);
+  ResultCode Write(BatchFile& file, const BatchImage& image);
+  ResultCode Fail(ResultCode code, os::Error cause = os::Error::kNone, std::string_view text = {});
+
+  std::string directory_;
+  VlxError& error_;
+  SourceLine source_;
+};
+
+}  // namespace tarnel

@@ -1,0 +1,82 @@
+// The release setup of a document class: how its batches are handed on after capture.
+#pragma once
+
+#include <string>
+
+#include "lib/lmr/lmrrec.h"
+
+namespace tarnel {
+
+// ---- REL: one per class
+
+// This layer interprets the class and the two times. The rest belongs to the release programs.
+struct [[gnu::packed]] ReleaseRecord {
+  static constexpr int16_t kNotSet = 9999;
+
+  LmrId docClassId = 0;
+  int16_t values[5] = {kNotSet, kNotSet, kNotSet, 0, kNotSet};
+  uint8_t switches[2] = {};
+  os::FixedText<80> shortTexts[3];
+  os::FixedText<250> longTexts[4];
+  LmrDateTime startTime{kInitialTime};
+  LmrDateTime endTime{kInitialTime};
+  os::FixedText<250> text;
+};
+static_assert(sizeof(ReleaseRecord) == 1556 && offsetof(ReleaseRecord, switches) == 14 &&
+              offsetof(ReleaseRecord, shortTexts) == 16 &&
+              offsetof(ReleaseRecord, longTexts) == 259 &&
+              offsetof(ReleaseRecord, startTime) == 1263 &&
+              offsetof(ReleaseRecord, endTime) == 1284 && offsetof(ReleaseRecord, text) == 1305);
+
+struct ReleaseFilter {
+  LmrId docClassId = 0;  // The key.
+
+  bool operator==(const ReleaseFilter&) const = default;
+  bool Matches(const ReleaseRecord& record) const;
+};
+
+// Add needs the class.
+class LmrRelease : public LmrRecord<ReleaseRecord, ReleaseFilter> {
+ public:
+  LmrRelease();
+
+  // These work on the record in memory, and need no Open.
+  ResultCode SetStartTime(std::string_view text, std::string_view picture);
+  ResultCode SetEndTime(std::string_view text, std::string_view picture);
+  std::string GetStartTime(std::string_view picture = {}) const;
+  std::string GetEndTime(std::string_view picture = {}) const;
+
+ private:
+  ResultCode ChooseAccess() override;
+  ResultCode CheckAdd(LmrCommit commit) override;
+};
+
+// ---- RELCOL: any number per class
+
+struct [[gnu::packed]] ReleaseColRecord {
+  LmrId docClassId = 0;
+  int32_t columnId = 0;
+  os::FixedText<250> text;
+  uint8_t padding = 0;
+};
+static_assert(sizeof(ReleaseColRecord) == 260 && offsetof(ReleaseColRecord, text) == 8);
+
+struct ReleaseColFilter {
+  LmrId docClassId = 0;  // The key. Without it, the column is looked for in every class.
+  int32_t columnId = 0;
+
+  bool operator==(const ReleaseColFilter&) const = default;
+  bool Matches(const ReleaseColRecord& record) const;
+};
+
+// Add needs both ids.
+class LmrReleaseCol : public LmrRecord<ReleaseColRecord, ReleaseColFilter> {
+ public:
+  LmrReleaseCol();
+
+ private:
+  ResultCode ChooseAccess() override;
+  ResultCode CheckAdd(LmrCommit commit) override;
+};
+
+}  // namespace tarnel
