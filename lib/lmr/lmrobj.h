@@ -168,10 +168,12 @@ class LmrObject {
   enum class Change { kAdd, kWrite, kDelete };
   using Operation = std::function<ResultCode()>;
 
+  static constexpr std::string_view kLogName = "LmrObject";
+  static constexpr int16_t kDatabaseNumber = 0;
   static const Direction kForward;
   static const Direction kBackward;
 
-  // Opening and closing (lmrobj.cpp).
+  // Closing and failures (lmrobj.cpp).
   ResultCode EndWork(LmrCloseMode mode);
   ResultCode Run(std::string_view method, const Operation& operation,
                  SourceLine where = SourceLine::Here());
@@ -185,22 +187,25 @@ class LmrObject {
   ResultCode NextMatch(const Direction& direction);
   ResultCode SkipToMatch(const Direction& direction);
   ResultCode CheckKeyBound();
-  ResultCode GoToEnd(const Direction& direction);
+  ResultCode Position(std::string_view method, const Operation& operation,
+                      SourceLine where = SourceLine::Here());
+  ResultCode GoToStart(const Direction& direction);
   ResultCode Step(const Direction& direction);
   ResultCode GoToTarget();
   RdmStatus ReturnToPosition();
-  ResultCode Arrive(RdmStatus status, RdmStatus atEnd);
+  ResultCode Arrive(RdmStatus status, RdmStatus atEnd, SourceLine where = SourceLine::Here());
   ResultCode Fetch();
 
   // Changes (lmrobj.cpp).
   ResultCode ChangeStored(Change change, LmrCommit commit);
   ResultCode Update(Change change, LmrCommit commit);
-  ResultCode Apply(Change change);
   ResultCode Create();
+  ResultCode Apply(Change change);
   ResultCode CheckStore(RdmStatus status, SourceLine where = SourceLine::Here());
 
   // Locks, transactions and retries (lmrtrans.cpp).
   ResultCode UnderReadLock(const Operation& operation);
+  ResultCode HoldingLocks(const Operation& operation);
   ResultCode ReleaseAfter(ResultCode result);
   ResultCode PlaceLock(const LmrLockList& requests);
   ResultCode CheckLockSet(const LmrLockList& requests);

@@ -104,9 +104,14 @@ class LmrRecordBase : public LmrObject {
   // Takes over the failure of another object, if `result` is one, and returns `result`.
   ResultCode Adopt(const LmrObject& other, ResultCode result);
 
-  // Deletes all that the filter of the closed object `dependents` selects, under this object's
-  // write mask. An empty filter selects nothing.
-  ResultCode DeleteAll(LmrObject& dependents, LmrCommit commit = kKeepOpen);
+  // Deletes the records of another class that pass `filter`, under this object's write mask. An
+  // empty filter selects nothing.
+  template <typename Class>
+  ResultCode DeleteAll(const typename Class::Filter& filter, LmrCommit commit = kKeepOpen) {
+    Class dependents;
+    dependents.filter = filter;
+    return DeleteMatches(dependents, commit);
+  }
 
   // A whole date or time setter, with its failure under the name `method`.
   ResultCode SetDateTime(std::string_view method, LmrDateTime& field, std::string_view text,
@@ -116,6 +121,7 @@ class LmrRecordBase : public LmrObject {
 
  private:
   ResultCode ResetAccess();
+  ResultCode DeleteMatches(LmrObject& dependents, LmrCommit commit);
   ResultCode FinishStep(std::string_view method, ResultCode result);
 
   const LmrClassInfo* info_;
