@@ -6,13 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "lib/lmr/lmrfld.h"
 #include "lib/ocrmodel/lock_option.h"
 #include "lib/ocrmodel/messages.h"
 #include "lib/vlx/error.h"
 
 namespace tarnel {
 
-class LmrDatabase;
+struct JobContext;
 
 // An item for a combo box or a list box.
 struct ListItem {
@@ -35,11 +36,15 @@ struct IndexField {
   int16_t decimals = 0;
 };
 
-// A field's data type is an ODBC SQL type code.
+// Classes of a field's LmrDataType.
 inline constexpr int16_t kFieldTypeUnknown = -1;
-constexpr bool IsNumericFieldType(int16_t type) { return type >= 2 && type <= 8; }
-constexpr bool IsCharacterFieldType(int16_t type) { return type == 1 || type == 12; }
-constexpr bool IsDateOrTimeFieldType(int16_t type) { return type == 9 || type == 10; }
+constexpr bool IsNumericFieldType(int16_t type) {
+  return type >= kSqlNumeric && type <= kSqlDouble;
+}
+constexpr bool IsCharacterFieldType(int16_t type) {
+  return type == kSqlChar || type == kSqlVarChar;
+}
+constexpr bool IsDateOrTimeFieldType(int16_t type) { return type == kSqlDate || type == kSqlTime; }
 
 // Keeps no database state between calls. A failure has been shown to the user when it is returned,
 // except that of a close or of a scan's next step; single outputs are then left alone.
@@ -47,7 +52,7 @@ class CAdminTemplate {
  public:
   static constexpr int32_t kBlankInPath = 9999;
 
-  explicit CAdminTemplate(const VlxEnvironment* environment, uint32_t lockMask = 0)
+  explicit CAdminTemplate(const VlxEnvironment* environment, LmrLockMask lockMask = 0)
       : m_error(environment), m_lockMask(lockMask) {}
 
   ResultCode GetDocClassName(LmrDatabase* database, int32_t classId, std::string& name,
@@ -103,7 +108,10 @@ class CAdminTemplate {
   }
 
   VlxError m_error;
-  uint32_t m_lockMask;  // See lock_option.h.
+  LmrLockMask m_lockMask;  // See lock_option.h.
+
+ private:
+  JobContext Context(LmrDatabase* database);
 };
 
 }  // namespace tarnel

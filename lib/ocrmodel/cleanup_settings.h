@@ -1,4 +1,4 @@
-// The image clean-up settings of one setup, and their stored form.
+// The image clean-up settings of one setup.
 #pragma once
 
 #include <array>
@@ -23,18 +23,12 @@ inline constexpr uint32_t kFiltersOn = 1U << 9;
 // maximum repair width.
 using LineRemovalValues = std::array<int32_t, 6>;
 
-// One setup's half of the class's settings record.
-using StoredCleanupValues = std::array<int32_t, 47>;
-
 // Switches hold 0 or 1, sizes are pixels. A new value has every step off, and every parameter at
 // its default. No dialog shows the "extra" values; they are only carried.
 struct CleanupSettings {
   // Resets the parameters and the filter selection; with `all`, also the switches, to the steps
   // that suit most scans.
   void SetCleanupDefaults(bool all);
-
-  StoredCleanupValues ToStoredValues() const;
-  void FromStoredValues(const StoredCleanupValues& values);
 
   bool operator==(const CleanupSettings&) const = default;
 

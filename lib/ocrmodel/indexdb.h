@@ -13,6 +13,7 @@
 namespace tarnel {
 
 class LmrDatabase;
+struct JobContext;
 
 // A MANUAL zone is the index descriptor of its field; the path is the text of the class's
 // validation record. A failure has been shown to the user when it is returned, except that of a
@@ -72,7 +73,10 @@ class CIndexDb {
   LmrDatabase* m_pDatabase;  // Not owned.
   VlxError m_error;
   int32_t m_docClassId;
-  uint32_t m_lockMask = 0;  // See lock_option.h.
+  LmrLockMask m_lockMask = 0;  // See lock_option.h.
+
+ private:
+  JobContext Context();
 };
 
 }  // namespace tarnel

@@ -5,33 +5,15 @@
 // locks and their transaction open on the connection, for a later operation or the caller to end.
 #pragma once
 
-#include <cstdint>
-#include <utility>
+#include "lib/lmr/lmrlock.h"
+#include "lib/lmr/scoped_value.h"
 
 namespace tarnel {
 
-// Sets a lock option for as long as it lives.
-class ScopedLockOption {
- public:
-  ScopedLockOption(uint32_t& option, uint32_t mask)
-      : option_(option), previous_(std::exchange(option, mask)) {}
-  ScopedLockOption(const ScopedLockOption&) = delete;
-  ScopedLockOption& operator=(const ScopedLockOption&) = delete;
-  ~ScopedLockOption() { option_ = previous_; }
+using ScopedLockOption = ScopedValue<LmrLockMask>;
 
- private:
-  uint32_t& option_;
-  uint32_t previous_;
-};
-
-// The five OCR record types; with the document classes, what the save of an OCR setup needs.
-extern const uint32_t kOcrRecordLocks;
-extern const uint32_t kOcrSaveLocks;
-
-// Index descriptors and class validation: what the save of a MANUAL zone needs.
-extern const uint32_t kManualZoneLocks;
-
-// Document classes, their index fields and the field templates.
-extern const uint32_t kIndexFieldLocks;
+// What the save of an OCR setup needs, and that of a MANUAL zone.
+inline constexpr LmrLockMask kOcrSaveLocks = kLockOcrSetup | kLockDocClass;
+inline constexpr LmrLockMask kManualZoneLocks = kLockIndexDesc | kLockClassValidate;
 
 }  // namespace tarnel

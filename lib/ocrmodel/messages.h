@@ -13,6 +13,9 @@ inline constexpr ResultCode kAnswerYes = 1;
 constexpr ResultCode ToAnswer(bool yes) { return yes ? kAnswerYes : kAnswerNo; }
 constexpr bool IsAnswer(ResultCode result) { return result == kAnswerNo || result == kAnswerYes; }
 
+// kOk for either answer.
+constexpr ResultCode FailureOf(ResultCode result) { return IsAnswer(result) ? kOk : result; }
+
 // Outcomes that are never reported.
 inline constexpr ResultCode kSampleFileMissing = 0xA0518;
 inline constexpr ResultCode kNothingLeftToSave = 0xA0519;

@@ -16,6 +16,9 @@
 namespace tarnel {
 
 class LmrDatabase;
+struct JobContext;
+struct OcrHeaderRecord;
+struct OcrZoneRecord;
 
 // A class can have a setup of each kind. The two share its OCR header and its settings record.
 enum class SetupKind : int16_t { kIndexing = 1, kFullText = 2 };
@@ -75,8 +78,8 @@ class COcrTemplate : public OcrHeaderSettings, public CurrentZone, public Cleanu
   // Answers whether the class has a header; the ids are set only when it has.
   ResultCode HeaderExists(int32_t& fullTextHeaderId, int32_t& indexingHeaderId);
 
-  // Updates or adds. What belongs to the other kind's setup is never taken from the members, since
-  // the other program may have changed it after this one loaded it.
+  // SaveHeader updates or adds. What belongs to the other kind's setup is never taken from the
+  // members, since the other program may have changed it after this one loaded it.
   ResultCode SaveHeader();
   ResultCode AddHeader();
   ResultCode UpdateHeader();
@@ -165,8 +168,25 @@ class COcrTemplate : public OcrHeaderSettings, public CurrentZone, public Cleanu
   SetupKind m_kind;
   int32_t m_docClassId;
   bool m_cleanupEdited = false;  // The user has confirmed the clean-up settings.
-  uint32_t m_lockMask = 0;       // See lock_option.h.
+  LmrLockMask m_lockMask = 0;    // See lock_option.h.
   VlxError m_error;
+
+ protected:
+  JobContext Context();
+
+  // Takes the two header ids from the database; 0 for a setup that is not stored.
+  ResultCode RefreshHeaderIds();
+
+  // Deletes the settings record, unless the class has the other kind's setup or its queue.
+  ResultCode DeleteSettingsUnlessShared();
+
+ private:
+  bool IsIndexing() const { return m_kind == SetupKind::kIndexing; }
+  int32_t OwnHeaderId() const { return IsIndexing() ? m_indexingHeaderId : m_fullTextHeaderId; }
+
+  void FillHeader(OcrHeaderRecord& header) const;
+  void FillZone(OcrZoneRecord& zone) const;
+  ResultCode LoadZone(int32_t ownerId, int16_t page, int16_t zone);
 };
 
 }  // namespace tarnel

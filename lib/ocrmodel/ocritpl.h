@@ -39,6 +39,14 @@ class COcrIndexTemplate : public COcrTemplate {
   ResultCode LocateIndexingHeader(int32_t docClassId, int32_t& headerId);
 
   int16_t m_ocrPageCount = 0;  // The number of pages that carry OCR zones.
+
+ private:
+  ResultCode LoadIndexingHeader();
+  ResultCode SaveHeaderRecords();
+  ResultCode SaveIndexingHeader();
+  ResultCode IndexingHeaderExists(int32_t headerId);
+  ResultCode AddIndexingHeader();
+  ResultCode DeleteIndexingHeader(int32_t docClassId);
 };
 
 }  // namespace tarnel
