@@ -144,7 +144,9 @@ RdmStatus Store::PrepareTable(const RdmRecordInfo& info) {
 
   std::vector<std::pair<Statement*, std::string>> statements = {
       {&table.fetch, select + "address = ?"},
-      {&table.put, "REPLACE INTO " + name + " VALUES(?, ?, ?, ?)"},
+      {&table.update,
+       "UPDATE " + name + " SET record = ?4 WHERE address = ?1 AND place0 IS ?2 AND place1 IS ?3"},
+      {&table.replace, "REPLACE INTO " + name + " VALUES(?, ?, ?, ?)"},
       {&table.erase, "DELETE FROM " + name + " WHERE address = ?"},
       {&table.getLast, "SELECT address FROM " + last + " WHERE type = ?"},
       {&table.setLast, "REPLACE INTO " + last + " VALUES(?, ?)"},
@@ -210,20 +212,30 @@ RdmStatus Store::LastAddress(RdmRecordType type, RdmAddress& address) {
   return kRdmOk;
 }
 
+RdmStatus Store::Put(const Row& row) {
+  std::array<std::string, kMaxIndexes> places;
+  for (size_t index = 0; index < kMaxIndexes; ++index) {
+    if (row.IsIn(index)) places[index] = Encode(row.PlaceIn(index));
+  }
+  const auto run = [&](const Statement& statement) {
+    return Statement::Run(statement)
+        .Integer(row.address)
+        .Blob(places[0])
+        .Blob(places[1])
+        .Blob(row.record)
+        .Finish();
+  };
+  // A record that keeps its places leaves the pages of the indexes unwritten.
+  const Table& table = TableOf(row.Type());
+  TARNEL_TRY(run(table.update));
+  return sqlite3_changes(connection_.handle()) == 0 ? run(table.replace) : kRdmOk;
+}
+
 RdmStatus Store::Apply(const Changes& changes) {
   for (const auto& [address, row] : changes.rows) {
-    Table& table = TableOf(RdmAddressType(address));
-    std::array<std::string, kMaxIndexes> places;
-    Statement::Run run(row ? table.put : table.erase);
-    run.Integer(address);
-    if (row) {
-      for (size_t index = 0; index < kMaxIndexes; ++index) {
-        if (row->IsIn(index)) places[index] = Encode(row->PlaceIn(index));
-        run.Blob(places[index]);
-      }
-      run.Blob(row->record);
-    }
-    TARNEL_TRY(run.Finish());
+    TARNEL_TRY(
+        row ? Put(*row)
+            : Statement::Run(TableOf(RdmAddressType(address)).erase).Integer(address).Finish());
   }
   for (const auto& [type, address] : changes.lastAddresses) {
     Statement::Run run(TableOf(type).setLast);

@@ -46,12 +46,13 @@ class Store {
 
  private:
   struct Table {
-    Statement fetch, put, erase, getLast, setLast;
+    Statement fetch, update, replace, erase, getLast, setLast;
     std::array<Statement, kMaxIndexes + 1> forward, backward;
   };
 
   RdmStatus CheckFile(RdmGroup group);
   RdmStatus PrepareTable(const RdmRecordInfo& info);
+  RdmStatus Put(const Row& row);
   RdmStatus Apply(const Changes& changes);
   Table& TableOf(RdmRecordType type);
 
