@@ -38,20 +38,29 @@ void CLanguageDlg::OnInitDialog() {
 }
 
 void CLanguageDlg::OnOK() {
-  const bool hasLanguage = RequireSelection(languages_, kMsgSelectLanguage);
-  const bool hasCountry = RequireSelection(countries_, kMsgSelectCountry);
-  if (!hasLanguage || !hasCountry) return;
-
-  m_languageChanged = Differs(languages_, m_language);
-  m_countryChanged = Differs(countries_, m_country);
-  m_language = languages_->currentData().toInt();
-  m_country = countries_->currentData().toInt();
+  if (NoteChanges()) {
+    const bool hasLanguage = RequireSelection(languages_, kMsgSelectLanguage);
+    const bool hasCountry = RequireSelection(countries_, kMsgSelectCountry);
+    if (!hasLanguage || !hasCountry) return;
+    m_language = languages_->currentData().toInt();
+    m_country = countries_->currentData().toInt();
+  }
   Dialog::OnOK();
 }
 
 void CLanguageDlg::OnCancel() {
-  const bool changed = Differs(languages_, m_language) || Differs(countries_, m_country);
-  if (!changed || ConfirmDiscard(error_, os::BoxButtons::kYesNo)) Dialog::OnCancel();
+  if (NoteChanges() && !ConfirmDiscard(error_, os::BoxButtons::kYesNo)) return;
+  m_languageChanged = false;
+  m_countryChanged = false;
+  Dialog::OnCancel();
+}
+
+bool CLanguageDlg::NoteChanges() {
+  const bool language = Differs(languages_, m_language);
+  const bool country = Differs(countries_, m_country);
+  m_languageChanged |= language;
+  m_countryChanged |= country;
+  return language || country;
 }
 
 bool CLanguageDlg::RequireSelection(QComboBox* list, ResultCode message) {

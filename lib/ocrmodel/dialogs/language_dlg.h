@@ -26,6 +26,8 @@ class CLanguageDlg : public ui::Dialog {
   void OnOK() override;
   void OnCancel() override;
 
+  // Whether a selection differs from its number. Sets the flags, and never clears one.
+  bool NoteChanges();
   bool RequireSelection(QComboBox* list, ResultCode message);
 
   VlxError error_;
