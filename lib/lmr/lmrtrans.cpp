@@ -27,9 +27,9 @@ ResultCode LmrObject::WriteLock() {
 }
 
 ResultCode LmrObject::ReadUnlock() {
+  readLocked_ = false;
   if (IsExclusive()) return kOk;
   return Run("ReadUnlock", [this] {
-    readLocked_ = false;
     const RdmStatus status = RdmFreeAllLocks(task());
     if (status == kRdmOk) database_->heldLocks_.clear();
     return status == kRdmLocksNeeded ? kOk : Check(status);

@@ -1,6 +1,8 @@
 #include "tests/support/records.h"
 
 #include "lib/lmr/lmrdcix.h"
+#include "platform/os/path.h"
+#include "platform/os/wildcard.h"
 
 namespace tarnel::test {
 namespace {
@@ -27,6 +29,18 @@ std::unique_ptr<LmrDatabase> LoginAs(std::string_view user) {
   auto database = std::make_unique<LmrDatabase>(&environment);
   LogIn(*database, user);
   return database;
+}
+
+std::vector<std::string> TakeErrorLog() {
+  const std::vector<std::string> lines = ErrorLogLines();
+  std::vector<std::string> texts = ErrorLogTexts();
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i].empty()) texts[i] = os::Split(lines[i], ',').at(1);
+  }
+  for (const std::string& name : os::FindFiles(os::JoinPath(kProductDirectory, "err_*.txt"))) {
+    PutFile(os::JoinPath(kProductDirectory, name), "");
+  }
+  return texts;
 }
 
 void AddQueues(LmrDatabase& database) {

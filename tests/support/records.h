@@ -19,6 +19,10 @@ VlxEnvironment TestEnvironment(std::string_view user = "TESTER1");
 // Another connection to the database in kDatabaseDirectory; `user` must not be logged in already.
 std::unique_ptr<LmrDatabase> LoginAs(std::string_view user);
 
+// The text of each line of the error log, or its code ("0x00021015") where it has none. The log is
+// empty afterwards.
+std::vector<std::string> TakeErrorLog();
+
 // The helpers below expect a connection that holds no locks, and fail the test when a step fails.
 
 // Adds and commits a record. It comes back as stored, with its id if it has one.
