@@ -16,11 +16,15 @@ class VlxFileFinder {
   explicit VlxFileFinder(std::string_view patterns, uint16_t attributes = os::kFindFiles)
       : patternList_(patterns), attributes_(attributes) {}
 
+  // The same for patterns that all lie in `directory`, whose own name may then hold a "!".
+  static VlxFileFinder In(std::string_view directory, std::string_view patterns);
+
   // Gives the next bare file name, or false at the end. A pattern's directory is listed when its
   // turn comes.
   bool Next(std::string& out);
 
  private:
+  std::string directory_;
   std::string patternList_;  // The patterns not yet started.
   uint16_t attributes_;
   std::vector<std::string> found_;

@@ -34,4 +34,9 @@ constexpr bool IsBusy(Error error) {
   return error == Error::kAccessDenied || error == Error::kSharingViolation;
 }
 
+// Whether the failure says that nothing has that name.
+constexpr bool IsMissing(Error error) {
+  return error == Error::kFileNotFound || error == Error::kPathNotFound;
+}
+
 }  // namespace tarnel::os
