@@ -65,7 +65,8 @@ struct [[gnu::packed]] BatchStateBlock {
   // The step's whole route entry, flags in the high word; 0 when there is no such step.
   int32_t QueueAt(int number) const;
 
-  // The number of the step's alternate step; 0 when it has none that holds a queue.
+  // The number of the step that follows, and of the alternate step; 0 when that holds no queue.
+  int16_t SuccessorOf(int number) const;
   int16_t AlternateOf(int number) const;
 
   // Makes the step the current one and sets both queues from it.

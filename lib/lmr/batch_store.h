@@ -46,7 +46,7 @@ class BatchStore {
   // Failures go to `error`, as coming from `source`.
   BatchStore(std::string_view databaseDirectory, VlxError& error, SourceLine source);
 
-  std::string PathOf(std::string_view name) const;
+  const std::string& directory() const { return directory_; }
 
   // Opens and reads a batch file. A failure leaves `file` closed.
   //   LMR_NOT_FOUND                           it is missing or retired; not recorded
@@ -69,6 +69,7 @@ class BatchStore {
  private:
   struct NewFile;
 
+  std::string PathOf(std::string_view name) const;
   ResultCode OpenNamed(std::string_view name, OpenOptions options, BatchFile& file,
                        BatchImage& image);
   ResultCode RemoveCorrupt(const std::string& path);

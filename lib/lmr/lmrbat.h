@@ -155,7 +155,7 @@ class LmrBatch : public LmrRecord<BatchRecord, BatchFilter> {
   ResultCode Store(LmrCommit commit) override;
 
   bool InDatabase() const { return IsExclusive(); }
-  ResultCode RequireDatabase(SourceLine where = SourceLine::Here());
+  bool InFiles() const { return IsOpen() && !InDatabase(); }
   ResultCode ReadHeader();
   ResultCode NextHeader();
   ResultCode CountPages();
@@ -169,7 +169,6 @@ class LmrBatch : public LmrRecord<BatchRecord, BatchFilter> {
   BatchStore store();
   BatchImage image() const;
   void SetImage(const BatchImage& image);
-  void ClearImage();
   bool HoldsCurrentFile() const;
   ResultCode BuildFileName(std::string& name);
   ResultCode StartScan();

@@ -7,6 +7,7 @@
 namespace tarnel {
 namespace {
 
+constexpr const char* kCatalogFile = "CATALOG.DAT";
 constexpr std::string_view kSharedMode = "s";
 constexpr std::string_view kOneUserMode = "o";
 constexpr uint32_t kOption70Value = 0x10C;
@@ -77,10 +78,10 @@ ResultCode LmrDatabase::Login(bool open) {
 
 ResultCode LmrDatabase::Connect(bool open) {
   TARNEL_TRY(CheckDirectories());
-  if (taskOpen_ || spent_) return SetRdmError(kErrEngine);
-  spent_ = !isBatchDatabase_;
+  if (taskOpen_ || catalog_) return SetRdmError(kErrEngine);
 
   const std::string path = directory_.str() + '\\';
+  if (!isBatchDatabase_) TARNEL_TRY(LmrOpenCatalog(path + kCatalogFile, catalog_, &error_));
   if (open) {
     TARNEL_TRY(StartTask());
     TARNEL_TRY(Check(RdmSetPath138(path, task_), kErrDirectoryRefused));

@@ -6,9 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "lib/lmr/bnmi.h"
 #include "lib/lmr/lmrcodes.h"
 #include "lib/lmr/lmrlock.h"
 #include "lib/vlx/error.h"
+#include "lib/vlx/vlxfile2.h"
+#include "platform/os/file.h"
 #include "platform/os/fixed_text.h"
 #include "platform/rdm/rdm.h"
 
@@ -30,6 +33,20 @@ constexpr ResultCode LmrFoldStatus(RdmStatus status) {
   constexpr int kPositiveOffset = 1900;
   return kFoldedBase | static_cast<ResultCode>(status < 0 ? -status : status + kPositiveOffset);
 }
+
+class LmrBatch;
+
+// How BatchDatabaseLogin comes by its database, which lies in a directory named after the batch.
+using BatchLoginFlags = unsigned;
+enum : BatchLoginFlags {
+  kBatchLoginCreate = 1,     // Make it: the setup of the main database, and the batch's header.
+  kBatchLoginCopyLocal = 2,  // Work on a copy in the local directory, if one is set.
+  kBatchLoginUseLocal = 4,   // Work on what the local directory already holds.
+  kBatchLoginSemaphore = 8,  // Fail at once if another program holds the batch in this way.
+};
+
+// What a copy of a database gets in place of the batch records.
+enum class BatchFiles { kCopy, kEmpty };
 
 // One engine task, and the lock set and transaction that all record objects opened on it share.
 // It must outlive the time for which they are open. Failures are logged and never shown.
@@ -66,6 +83,30 @@ class LmrDatabase {
   // Hands the task to RdmOrdinal134 and ignores the answer.
   ResultCode Ordinal134();
 
+  // ---- Private batch databases (lmrbatdb.cpp)
+
+  // From now on, record objects opened on this connection bind to the batch's own database.
+  // kErrBatchDatabaseInUse when another program has it. A failure removes the directory only if
+  // this call has filled it.
+  ResultCode BatchDatabaseLogin(const LmrBatch& batch, BatchLoginFlags flags);
+
+  // The record objects bound to it must be closed first. With `keep`, a local copy takes the place
+  // of the batch's database; when that fails, both stay as they were. kOk when none is logged in.
+  ResultCode BatchDatabaseLogout(bool keep);
+
+  // Copies a database into the directory `target`, which is made if it is missing; with
+  // BatchFiles::kEmpty it must not hold one yet. After a failed copy it holds none, unless another
+  // task has that open.
+  ResultCode XferDatabaseFiles(std::string_view source, std::string_view target,
+                               BatchFiles batchFiles);
+
+  // The counter that all programs share; it starts at 1. NextUniqueNumber gives it and counts up.
+  ResultCode GetUniqueNumber(uint32_t& value);
+  ResultCode SetUniqueNumber(uint32_t& previous, uint32_t value);
+  ResultCode NextUniqueNumber(uint32_t& value);
+
+  // ---- Failures and state
+
   // See LmrRecordFailure.
   ResultCode SetRdmError(ResultCode code, RdmStatus status = kRdmOk,
                          SourceLine where = SourceLine::Here());
@@ -77,6 +118,9 @@ class LmrDatabase {
   bool IsLoggedIn() const { return loginCount_ > 0; }
   bool IsBatchDatabase() const { return isBatchDatabase_; }
   bool IsTransactionOpen() const { return transactionOpen_; }
+
+  // The name catalog; null until a main connection has tried its Login.
+  LmrCatalog* catalog() const { return catalog_.get(); }
 
   // The first requests that were granted. Later ones must stay within them until they are freed.
   const LmrLockList& heldLocks() const { return heldLocks_; }
@@ -102,6 +146,17 @@ class LmrDatabase {
   // The engine has ended the transaction, and with it every lock.
   void ForgetTransaction();
 
+  ResultCode EnterBatchDatabase(const LmrBatch& batch, BatchLoginFlags flags);
+  ResultCode ConnectBatchDatabase(BatchLoginFlags flags);
+  ResultCode AddBatchHeader(const LmrBatch& batch);
+  std::string SemaphorePath() const { return batchDirectory_ + ".SEM"; }
+  ResultCode TakeSemaphore();
+  void ReleaseSemaphore();
+  ResultCode CopyBack();
+  ResultCode PrepareTarget(std::string_view target, BatchFiles batchFiles);
+  ResultCode CopyFileSet(std::string_view source, std::string_view target, BatchFiles batchFiles);
+  ResultCode Count(CounterOperation operation, uint32_t& found, uint32_t newValue = 0);
+
   VlxError error_;
   os::FixedText<255> directory_;
   os::FixedText<255> localDirectory_;
@@ -112,7 +167,7 @@ class LmrDatabase {
 
   RdmTask task_;
   bool taskOpen_ = false;
-  bool spent_ = false;  // A main connection has had its one login.
+  std::unique_ptr<LmrCatalog> catalog_;  // It stays after Logout, and so bars a second Login.
   LmrUseCount loginCount_ = 0;
   RdmStatus lastStatus_ = kRdmOk;
   LmrLockList heldLocks_;
@@ -122,6 +177,9 @@ class LmrDatabase {
   std::unique_ptr<LmrDatabase> batchConnection_;
   bool batchLoggedIn_ = false;
   bool isBatchDatabase_ = false;  // Set on the private connection before its Login.
+  std::string batchDirectory_;
+  os::File semaphore_;
+  bool copyBack_ = false;  // The private database is a local copy.
 };
 
 }  // namespace tarnel

@@ -55,6 +55,14 @@ ResultCode LmrRecordBase::AccessBySet(RdmSet set, LmrId owner) {
   return kOk;
 }
 
+ResultCode LmrRecordBase::AccessByOwner(LmrSetLink link, LmrLockMask ownerLock) {
+  if (link.owner == 0) return kOk;
+  TARNEL_TRY(RequireLocks(ownerLock, info_->source));
+  readMask |= ownerLock;
+  writeMask |= ownerLock;
+  return AccessBySet(link.set, link.owner);
+}
+
 // ---- Changes
 
 ResultCode LmrRecordBase::Add(LmrCommit commit) {

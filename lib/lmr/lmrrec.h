@@ -79,6 +79,10 @@ class LmrRecordBase : public LmrObject {
   ResultCode AccessByAddress(LmrId address);
   ResultCode AccessBySet(RdmSet set, LmrId owner);
 
+  // The same, for a set that is walked under a lock on its owner's type. Both masks gain that lock;
+  // the one that the open mode uses must hold it already (see RequireLocks).
+  ResultCode AccessByOwner(LmrSetLink link, LmrLockMask ownerLock);
+
   // Whether there is a key or an address to go to.
   bool IsDirect() const { return byAddress_ || access_.mode == Access::kByKey; }
 
@@ -143,6 +147,9 @@ constexpr bool LmrAccepts(Value wanted, std::type_identity_t<Value> value) {
 }
 constexpr bool LmrAccepts(std::string_view wanted, std::string_view value) {
   return wanted.empty() || wanted == value;
+}
+constexpr bool LmrAcceptsAny(uint32_t wantedBits, uint32_t bits) {
+  return wantedBits == 0 || (wantedBits & bits) != 0;
 }
 
 // `FilterType` has operator== and `bool Matches(const RecordType&) const`. Objects can be copied; a

@@ -1,0 +1,179 @@
+#include "lib/lmr/batch_store.h"
+
+#include "lib/lmr/batch_name.h"
+#include "platform/os/clock.h"
+#include "platform/os/file_system.h"
+#include "platform/os/path.h"
+#include "platform/os/wildcard.h"
+
+namespace tarnel {
+namespace {
+
+constexpr int kRetries = 10;  // Of an open, and of a removal.
+constexpr os::Milliseconds kRetryWait{200};
+constexpr int kWriteAttempts = 10;
+constexpr os::Milliseconds kWriteWait{5000};
+
+ResultCode CodeOfOpen(os::Error cause) {
+  if (cause == os::Error::kPathNotFound) return kErrNoBatchStore;
+  return os::IsBusy(cause) ? VlxFileExceptionCode(cause) : kErrFileOther;
+}
+
+// A reader may have opened the file since its holder closed it.
+os::Error RemoveWithRetries(const std::string& path) {
+  for (int retry = 0;; ++retry) {
+    const os::Error cause = os::Remove(path);
+    if (cause == os::Error::kNone || cause == os::Error::kFileNotFound) return os::Error::kNone;
+    if (retry == kRetries) return cause;
+    os::Sleep(kRetryWait);
+  }
+}
+
+}  // namespace
+
+struct BatchStore::NewFile : BatchFile {
+  bool created = false;  // Rather than found under its name.
+};
+
+BatchStore::BatchStore(std::string_view databaseDirectory, VlxError& error, SourceLine source)
+    : directory_(os::JoinPath(databaseDirectory, kBatchStoreDirectory)),
+      error_(error),
+      source_(source) {}
+
+std::string BatchStore::PathOf(std::string_view name) const {
+  return os::JoinPath(directory_, name);
+}
+
+ResultCode BatchStore::Open(std::string_view name, OpenOptions options, BatchFile& file,
+                            BatchImage& image) {
+  ResultCode result = OpenNamed(name, options, file, image);
+  if (result != LMR_NOT_FOUND || !options.followMoves) return result;
+
+  const std::string pattern = std::string(name.substr(0, name.find('.'))) + ".*";
+  for (const std::string& other : os::FindFiles(PathOf(pattern))) {
+    // Whatever else bears the batch's id is not ours to open, let alone to delete as corrupt.
+    if (os::EqualsNoCase(other, name) || !ParseBatchName(other)) continue;
+    result = OpenNamed(other, options, file, image);
+    if (result != LMR_NOT_FOUND) break;
+  }
+  return result;
+}
+
+ResultCode BatchStore::Add(std::string_view name, const BatchImage& image) {
+  NewFile file;
+  ResultCode result = Create(name, image, file);
+  if (result == kOk) result = Close(file);
+  return DiscardOnFailure(file, result);
+}
+
+ResultCode BatchStore::Update(BatchFile& file, std::string_view name, const BatchImage& image) {
+  if (os::EqualsNoCase(name, file.name)) {
+    TARNEL_TRY(Write(file, image));
+    return Close(file);
+  }
+
+  NewFile next;
+  ResultCode result = Create(name, image, next);
+  if (result == kOk) {
+    const os::Error cause = next.handle.Sync();
+    // An old file that stays in use must stay the only one, or the batch would be in two queues.
+    result = cause == os::Error::kNone ? Retire(file, image) : Fail(kErrFileWrite, cause);
+  }
+  return DiscardOnFailure(next, result);
+}
+
+ResultCode BatchStore::Retire(BatchFile& file, const BatchImage& image) {
+  BatchImage retired = image;
+  retired.flags = BatchImage::kRetired;
+  const bool marked = Write(file, retired) == kOk;
+  Close(file);
+
+  const os::Error cause = RemoveWithRetries(PathOf(file.name));
+  if (cause == os::Error::kNone) return kOk;
+  Fail(kErrRemoveBatchFile, cause);
+  return marked ? kOk : kErrRemoveBatchFile;
+}
+
+ResultCode BatchStore::Close(BatchFile& file) {
+  const os::Error cause = file.handle.Close();
+  return cause == os::Error::kNone ? kOk : Fail(kErrCloseBatchFile, cause);
+}
+
+ResultCode BatchStore::OpenNamed(std::string_view name, OpenOptions options, BatchFile& file,
+                                 BatchImage& image) {
+  const std::string path = PathOf(name);
+  os::File handle;
+  const auto open = [&] {
+    return options.forUpdate ? handle.Open(path, os::Access::kReadWrite, os::Share::kExclusive)
+                             : handle.Open(path, os::Access::kRead, os::Share::kDenyWrite);
+  };
+  os::Error cause = open();
+  for (int retry = 0; os::IsBusy(cause) && options.waitIfBusy && retry < kRetries; ++retry) {
+    os::Sleep(kRetryWait);
+    cause = open();
+  }
+  if (cause == os::Error::kFileNotFound) return LMR_NOT_FOUND;
+  if (os::IsBusy(cause)) return CodeOfOpen(cause);
+  if (cause != os::Error::kNone) return Fail(CodeOfOpen(cause), cause);
+
+  if (handle.LengthAtOpen() != sizeof(BatchImage)) {
+    handle.Close();
+    return RemoveCorrupt(path);
+  }
+  cause = handle.ReadExactly(os::WritableBytesOf(image));
+  if (cause != os::Error::kNone) return Fail(kErrFileRead, cause);
+  if ((image.flags & BatchImage::kRetired) != 0) return LMR_NOT_FOUND;
+
+  file = {std::move(handle), std::string(name)};
+  return kOk;
+}
+
+ResultCode BatchStore::RemoveCorrupt(const std::string& path) {
+  if (const os::Error cause = os::Remove(path); cause != os::Error::kNone) {
+    Fail(kErrRemoveBatchFile, cause, "Deletion failed for corrupt batch file " + path);
+  } else {
+    Fail(kErrCorruptBatchFile, cause, "Corrupt batch file " + path + " was deleted");
+  }
+  return kErrCorruptBatchFile;
+}
+
+// An existing file is written over, not emptied first: a failure must not leave it corrupt.
+ResultCode BatchStore::Create(std::string_view name, const BatchImage& image, NewFile& file) {
+  file.name = name;
+  const auto open = [&](os::Disposition disposition) {
+    return file.handle.Open(PathOf(name), os::Access::kReadWrite, os::Share::kExclusive,
+                            disposition);
+  };
+  os::Error cause = open(os::Disposition::kCreateNew);
+  file.created = cause == os::Error::kNone;
+  if (cause == os::Error::kFileExists) cause = open(os::Disposition::kOpenOrCreate);
+  if (cause != os::Error::kNone) return Fail(CodeOfOpen(cause), cause);
+
+  TARNEL_TRY(Write(file, image));
+  if (file.handle.LengthAtOpen() > sizeof(image)) cause = file.handle.SetLength(sizeof(image));
+  return cause == os::Error::kNone ? kOk : Fail(kErrFileWrite, cause);
+}
+
+ResultCode BatchStore::DiscardOnFailure(NewFile& file, ResultCode result) {
+  file.handle.Close();
+  if (result != kOk && file.created) RemoveWithRetries(PathOf(file.name));
+  return result;
+}
+
+ResultCode BatchStore::Write(BatchFile& file, const BatchImage& image) {
+  for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
+    file.handle.Seek(0);
+    const os::Error cause = file.handle.Write(os::BytesOf(image));
+    if (cause == os::Error::kNone) return kOk;
+    Fail(kErrFileWrite, cause);
+    os::Sleep(kWriteWait);
+  }
+  return kErrFileWrite;
+}
+
+ResultCode BatchStore::Fail(ResultCode code, os::Error cause, std::string_view text) {
+  return error_.SetError(code, text, {.value2 = static_cast<int32_t>(cause)}, Logging::kOn,
+                         source_);
+}
+
+}  // namespace tarnel

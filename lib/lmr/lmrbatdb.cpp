@@ -1,0 +1,261 @@
+// LmrDatabase: private batch databases, and the unique numbers.
+
+#include <utility>
+
+#include "lib/lmr/batch_name.h"
+#include "lib/lmr/lmrbat.h"
+#include "lib/lmr/lmrdb.h"
+#include "lib/vlx/text.h"
+#include "lib/vlx/vlxfile.h"
+#include "lib/vlx/vlxfile2.h"
+#include "platform/os/clock.h"
+#include "platform/os/file_system.h"
+#include "platform/os/path.h"
+
+namespace tarnel {
+namespace {
+
+constexpr std::string_view kCounterFile = "UNIQUE.DAT";
+constexpr std::string_view kTransactionFile = "VISTA.TAF";
+constexpr int kCopyAttempts = 100;
+constexpr os::Milliseconds kCopyWait{2000};
+
+// As VlxCopyFile, for a file that another program may be committing to.
+RdmStatus CopyRecordFile(const std::string& target, const std::string& source, CopyMode mode) {
+  for (int attempt = 0; attempt < kCopyAttempts; ++attempt) {
+    const RdmStatus status = RdmCopyFile(target, source, mode == CopyMode::kForce);
+    if (status != kRdmFileBusy) return status;
+    os::Sleep(kCopyWait);
+  }
+  return kRdmFileBusy;
+}
+
+ResultCode CopyCode(RdmStatus status) {
+  switch (status) {
+    case kRdmOk:
+      return kOk;
+    case kRdmNoDatabase:
+      return kErrFileNotFound;
+    case kRdmFileBusy:
+      return kErrSharingViolation;
+    case kRdmDatabaseInUse:
+      return kErrBatchDatabaseInUse;
+    case kRdmAccessDenied:
+      return kErrAccessDenied;
+    case kRdmNoSpace:
+      return kErrDiskFull;
+    case kRdmBadDatabase:
+      return kErrInvalidFile;
+    default:
+      return kErrFileOther;
+  }
+}
+
+// The engine's log of the user as which a private database is opened.
+std::string PrivateLogFile(std::string_view userName) {
+  std::string user(userName.substr(0, LmrDatabase::kMaxUserName));
+  if (!user.empty()) user.back() = '0';
+  VlxMakeIdentifier(user);
+  return user + ".LOG";
+}
+
+void RemoveCopy(std::string_view target, BatchFiles batchFiles) {
+  if (batchFiles == BatchFiles::kEmpty) {
+    VlxDeleteTree(target);
+    return;
+  }
+  for (const RdmFileInfo& file : kRdmFiles) os::Remove(os::JoinPath(target, file.name));
+}
+
+}  // namespace
+
+// ---- Logging in
+
+ResultCode LmrDatabase::BatchDatabaseLogin(const LmrBatch& batch, BatchLoginFlags flags) {
+  return Finish("BatchDatabaseLogin", EnterBatchDatabase(batch, flags));
+}
+
+ResultCode LmrDatabase::EnterBatchDatabase(const LmrBatch& batch, BatchLoginFlags flags) {
+  if (batchConnection_) return SetRdmError(kErrNotAllowed);
+  if (batch.record.batchId == 0) return SetRdmError(kErrNoBatchId);
+  batchDirectory_ = os::JoinPath(directory_, BatchIdText(batch.record.batchId));
+  if (batchDirectory_.size() > kMaxDirectory) return SetRdmError(kErrDirectoryTooLong);
+  if (localDirectory_.empty()) flags &= ~kBatchLoginCopyLocal;
+
+  if ((flags & kBatchLoginSemaphore) != 0) TARNEL_TRY(TakeSemaphore());
+  const bool create = (flags & kBatchLoginCreate) != 0;
+  ResultCode result =
+      create ? XferDatabaseFiles(directory_, batchDirectory_, BatchFiles::kEmpty) : kOk;
+  const bool created = create && result == kOk;
+  if (result == kOk) result = ConnectBatchDatabase(flags);
+  if (result == kOk && create) result = AddBatchHeader(batch);
+
+  copyBack_ = result == kOk && (flags & kBatchLoginCopyLocal) != 0;
+  if (result != kOk) {
+    batchLoggedIn_ = false;
+    batchConnection_.reset();
+    if (created) VlxDeleteTree(batchDirectory_);
+    ReleaseSemaphore();
+  }
+  return result;
+}
+
+ResultCode LmrDatabase::ConnectBatchDatabase(BatchLoginFlags flags) {
+  if ((flags & kBatchLoginCopyLocal) != 0) {
+    TARNEL_TRY(XferDatabaseFiles(batchDirectory_, localDirectory_, BatchFiles::kCopy));
+  }
+  const bool local = (flags & (kBatchLoginCopyLocal | kBatchLoginUseLocal)) != 0;
+
+  const VlxEnvironment environment{.directory = error_.logDir,
+                                   .module = error_.module,
+                                   .userId = error_.userId,
+                                   .version = error_.version};
+  batchConnection_ = std::make_unique<LmrDatabase>(&environment);
+  LmrDatabase& connection = *batchConnection_;
+  connection.SetUserName(userName_);
+  connection.SetDirectory(local ? localDirectory_.view() : batchDirectory_);
+  connection.SetInstance(instance_);
+  connection.isBatchDatabase_ = true;
+
+  const ResultCode result = connection.Login();
+  batchLoggedIn_ = result == kOk;
+  if (batchLoggedIn_) return kOk;
+
+  error_ = connection.error_;
+  if (error_.code == LmrFoldStatus(kRdmNoDatabase)) return SetRdmError(kErrNoBatchDatabase);
+  if (error_.code == LmrFoldStatus(kRdmDatabaseInUse)) return SetRdmError(kErrBatchDatabaseInUse);
+  return result;
+}
+
+ResultCode LmrDatabase::AddBatchHeader(const LmrBatch& batch) {
+  LmrBatch header;
+  header.CopyRecord(batch);
+  const LmrCloseGuard guard(header);
+  ResultCode result = header.Open(*batchConnection_, kOpenNormal);
+  if (result == kOk) result = header.Add(kCommit);
+  if (result == kOk) result = header.Close(kCloseEnd);
+  error_ = header.GetError();
+  return result;
+}
+
+// ---- The semaphore
+
+ResultCode LmrDatabase::TakeSemaphore() {
+  const os::Error cause = semaphore_.Open(SemaphorePath(), os::Access::kReadWrite,
+                                          os::Share::kExclusive, os::Disposition::kCreateAlways);
+  if (cause == os::Error::kNone) return kOk;
+  if (os::IsBusy(cause)) return SetRdmError(kErrBatchDatabaseInUse);
+  return error_.SetError(kErrFileOther, {}, {.value2 = static_cast<int32_t>(cause)});
+}
+
+void LmrDatabase::ReleaseSemaphore() {
+  if (!semaphore_.IsOpen()) return;
+  semaphore_.Close();
+  os::Remove(SemaphorePath());  // Fails, as it should, when the next program has taken it already.
+}
+
+// ---- Logging out
+
+ResultCode LmrDatabase::BatchDatabaseLogout(bool keep) {
+  if (!batchConnection_) return kOk;
+  ResultCode result = batchConnection_->Logout();
+  if (result != kOk) error_ = batchConnection_->error_;
+  batchLoggedIn_ = false;
+  batchConnection_.reset();
+
+  if (std::exchange(copyBack_, false) && keep) {
+    if (const ResultCode copied = CopyBack(); copied != kOk) result = copied;
+  }
+  ReleaseSemaphore();
+  return Finish("BatchDatabaseLogout", result);
+}
+
+// The batch directory is never written to: a complete new one takes its place.
+ResultCode LmrDatabase::CopyBack() {
+  const std::string oldDirectory = batchDirectory_ + ".OLD";
+  const std::string newDirectory = batchDirectory_ + ".NEW";
+  const auto rename = [this](const std::string& from, const std::string& to) {
+    return SetRdmError(VlxFileExceptionCode(os::Rename(from, to)));
+  };
+
+  VlxDeleteTree(oldDirectory);
+  ResultCode result = XferDatabaseFiles(localDirectory_, newDirectory, BatchFiles::kCopy);
+  if (result == kOk) result = rename(batchDirectory_, oldDirectory);
+  if (result == kOk) {
+    result = rename(newDirectory, batchDirectory_);
+    if (result != kOk) rename(oldDirectory, batchDirectory_);
+  }
+  VlxDeleteTree(result == kOk ? oldDirectory : newDirectory);
+  return result;
+}
+
+// ---- Copying a database
+
+ResultCode LmrDatabase::XferDatabaseFiles(std::string_view source, std::string_view target,
+                                          BatchFiles batchFiles) {
+  ResultCode result = PrepareTarget(target, batchFiles);
+  if (result == kOk) result = CopyFileSet(source, target, batchFiles);
+  return Finish("XferDatabaseFiles", result);
+}
+
+ResultCode LmrDatabase::PrepareTarget(std::string_view target, BatchFiles batchFiles) {
+  os::FileStatus status;
+  const os::Error cause = os::GetStatus(target, status);
+  if (cause != os::Error::kNone && !os::IsMissing(cause)) return SetRdmError(kErrNoBatchDatabase);
+  if (batchFiles == BatchFiles::kEmpty && os::Exists(os::JoinPath(target, kRdmSetupFile))) {
+    return SetRdmError(kErrBatchDatabaseExists);
+  }
+  if (os::IsMissing(cause) && os::MakeDirectory(target) != os::Error::kNone) {
+    SetRdmError(kErrMakeBatchDirectory);
+    error_.LogError("mkdir " + std::string(target));
+    return kErrMakeBatchDirectory;
+  }
+  os::Remove(os::JoinPath(target, PrivateLogFile(userName_)));
+  os::Remove(os::JoinPath(target, kTransactionFile));
+  return kOk;
+}
+
+ResultCode LmrDatabase::CopyFileSet(std::string_view source, std::string_view target,
+                                    BatchFiles batchFiles) {
+  const bool empty = batchFiles == BatchFiles::kEmpty;
+  const std::string batchSource =
+      empty ? os::JoinPath(source, kRdmEmptyDirectory) : std::string(source);
+
+  for (const RdmFileInfo& file : kRdmFiles) {
+    const std::string from =
+        os::JoinPath(file.group == RdmGroup::kSetup ? source : batchSource, file.name);
+    const std::string to = os::JoinPath(target, file.name);
+    const CopyMode mode = file.group == RdmGroup::kBatch ? CopyMode::kForce : CopyMode::kIfChanged;
+    const ResultCode result =
+        file.holdsRecords ? CopyCode(CopyRecordFile(to, from, mode)) : VlxCopyFile(to, from, mode);
+    if (result == kOk) continue;
+
+    SetRdmError(result);
+    error_.LogError(os::Format("%s ==> %s", from.c_str(), to.c_str()));
+    // A target that somebody has open is no half-made copy, but that program's work.
+    if (result != kErrBatchDatabaseInUse) RemoveCopy(target, batchFiles);
+    return result;
+  }
+  return kOk;
+}
+
+// ---- Unique numbers
+
+ResultCode LmrDatabase::GetUniqueNumber(uint32_t& value) {
+  return Count(CounterOperation::kRead, value);
+}
+
+ResultCode LmrDatabase::SetUniqueNumber(uint32_t& previous, uint32_t value) {
+  return Count(CounterOperation::kSet, previous, value);
+}
+
+ResultCode LmrDatabase::NextUniqueNumber(uint32_t& value) {
+  return Count(CounterOperation::kIncrement, value);
+}
+
+ResultCode LmrDatabase::Count(CounterOperation operation, uint32_t& found, uint32_t newValue) {
+  return SetRdmError(
+      VlxCounterFile(os::JoinPath(directory_, kCounterFile), operation, &found, newValue));
+}
+
+}  // namespace tarnel
