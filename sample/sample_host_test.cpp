@@ -1,0 +1,59 @@
+#include <csignal>
+#include <filesystem>
+
+#include "platform/os/posted_message.h"
+#include "platform/os/text.h"
+#include "tests/support/process.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/tree.h"
+
+namespace tarnel {
+namespace {
+
+// The hosted program is a shell that prints its arguments and waits; the test answers for it.
+class SampleHostTest : public test::SandboxTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::WaitUntil([&] { return host.Output().ends_with('\n'); }));
+    arguments = host.Output();
+    ASSERT_THAT(arguments, testing::MatchesRegex("-C:2A -W:[0-9A-F]{4} -M:0401\n"));
+  }
+
+  void Post(uint16_t message, int32_t code) {
+    const std::string handle = arguments.substr(arguments.find("-W:") + 3, 4);
+    os::PostMessage(os::ParseNumber<os::WindowHandle>(handle, 16).value(), {message, 0, code});
+  }
+
+  int EndProgram() {
+    test::PutFile(endMark, "");
+    return host.Wait();
+  }
+
+  const std::string endMark = root.path() + "/end";
+  test::Process host = test::Process::Start({test::BuildPath("bin/sample-host"), "sh", "-c",
+                                             R"(echo "$@"; until [ -e "$0" ]; do sleep 0.02; done)",
+                                             endMark, "-C:2A"});
+  std::string arguments;
+};
+
+TEST_F(SampleHostTest, PrintsTheCodeOfItsOwnMessage) {
+  Post(0x0402, 5);
+  Post(0x0401, 11);
+  EXPECT_EQ(EndProgram(), 0);
+  EXPECT_EQ(host.Output(), arguments + "11\n");
+}
+
+TEST_F(SampleHostTest, FailsWithoutACodeOrWithoutAProgram) {
+  EXPECT_EQ(EndProgram(), 1);
+  EXPECT_EQ(host.Output(), arguments);
+  EXPECT_EQ(test::RunProgram({test::BuildPath("bin/sample-host"), "no-such-program"}).exitCode, 1);
+}
+
+TEST_F(SampleHostTest, PassesASignalOnAndRemovesItsWindow) {
+  host.Signal(SIGTERM);
+  EXPECT_EQ(host.Wait(), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(os::RunDirectory()));
+}
+
+}  // namespace
+}  // namespace tarnel
