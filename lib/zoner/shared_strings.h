@@ -1,0 +1,24 @@
+// The texts that both setup programs hold.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/ui/string_table.h"
+
+namespace tarnel {
+
+// The caption of every message box.
+inline constexpr std::string_view kApplicationName = "Tarnel Administration";
+
+enum SharedString : ui::StringId {
+  kStrUnknownError = 1307,
+  kStrDefaultLanguage = 1534,
+  kStrDefaultCountry = 1535,
+  kStrCountryKey = 1536,
+  kStrLanguageKey = 1537,
+};
+
+std::span<const ui::StringEntry> SharedStrings();
+
+}  // namespace tarnel
