@@ -183,13 +183,13 @@ class LmrRecord : public LmrRecordBase {
     if constexpr (LmrStamped<Record>) {
       // The address is known only once the record exists.
       LmrId address = 0;
-      TARNEL_TRY(LmrObject::Add(kKeepOpen));
+      TARNEL_TRY(LmrRecordBase::Store(kKeepOpen));
       TARNEL_TRY(GetCurrentRecord(address));
       record.id = address;
       record.stamp = Record::kStamp;
       return LmrObject::Write(commit);
     } else {
-      return LmrObject::Add(commit);
+      return LmrRecordBase::Store(commit);
     }
   }
 
