@@ -1,5 +1,6 @@
 #include "lib/lmr/lmrdb.h"
 
+#include "lib/lmr/lmrbat.h"
 #include "lib/lmr/lmrnum.h"
 #include "lib/lmr/lmrocr.h"
 #include "platform/os/path.h"
@@ -127,6 +128,25 @@ TEST_F(LoginTest, WithoutOpenTheEngineIsLeftAlone) {
   ASSERT_EQ(zone.Open(database, kOpenReadOnly), kOk);
   EXPECT_EQ(zone.Next(), kErrEngine);
   EXPECT_EQ(database.Logout(), kOk);
+}
+
+TEST_F(LoginTest, AllButTheVersionRecordBindToAPrivateDatabaseAndTakeNoLocks) {
+  LmrDatabase& database = NewConnection();
+  ASSERT_EQ(database.Login(), kOk);
+  LmrBatch batch;
+  batch.record.batchId = 1;
+  batch.record.docClassId = 1;
+  ASSERT_EQ(database.BatchDatabaseLogin(batch, kBatchLoginCreate), kOk);
+
+  engine.Reset();
+  test::AddRecord<LmrOcrZone>(database, {.ownerId = 1});
+  EXPECT_EQ(engine.Count(RdmCall::kLockGroup), 0);
+  EXPECT_EQ(test::ReadAll<LmrUniqueNumber>(database).size(), 1U);
+  EXPECT_EQ(engine.Count(RdmCall::kLockGroup), 1);
+  EXPECT_EQ(test::ReadAll<LmrOcrZone>(database).size(), 1U);
+
+  ASSERT_EQ(database.BatchDatabaseLogout(true), kOk);
+  EXPECT_THAT(test::ReadAll<LmrOcrZone>(database), IsEmpty());
 }
 
 TEST_F(LoginTest, LogoutGoesOnAfterAFailure) {
