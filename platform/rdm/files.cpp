@@ -148,9 +148,11 @@ RdmStatus CreateFile(const DirectoryHold& hold, std::string_view directory,
 
 // The setup file comes last, so that a database is either whole or cannot be opened.
 RdmStatus CreateFiles(const DirectoryHold& hold, std::string_view directory, bool withSetupGroup) {
-  for (auto info = kRdmFiles.rbegin(); info != kRdmFiles.rend(); ++info) {
-    if (withSetupGroup || info->group != RdmGroup::kSetup) {
-      TARNEL_TRY(CreateFile(hold, directory, *info));
+  auto files = kRdmFiles;
+  std::ranges::reverse(files);
+  for (const RdmFileInfo& info : files) {
+    if (withSetupGroup || info.group != RdmGroup::kSetup) {
+      TARNEL_TRY(CreateFile(hold, directory, info));
     }
   }
   return kRdmOk;

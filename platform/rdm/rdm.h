@@ -99,9 +99,8 @@ RdmStatus RdmCloseDatabase(RdmTask& task);
 RdmStatus RdmCreateDatabase(std::string_view directory);
 
 // Copies one of the two files that hold records (RdmFileInfo::holdsRecords) as it stands between
-// two commits, with its modification time. Nothing else in a process may open these files: closing
-// a descriptor of one would drop the process's locks on it. Without `force`, a target that is
-// unchanged is left alone. A failure leaves no partial target.
+// two commits, with its modification time; a plain copy of these could be torn. Without `force`, a
+// target that is unchanged is left alone. A failure leaves no partial target.
 //   kRdmFileBusy       the source stays locked by a commit; try again later
 //   kRdmDatabaseInUse  a task has the target's database open
 //   kRdmNoDatabase     the source, or the target's directory, is missing

@@ -3,10 +3,11 @@
 #pragma once
 
 #include <array>
-#include <compare>
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/rdm/schema.h"
@@ -21,14 +22,19 @@ struct Order {
   RdmRecordType type = kRecNone;
   size_t index = kByAddress;
 
-  auto operator<=>(const Order&) const = default;
+  bool operator==(const Order&) const = default;
+  bool operator<(const Order& other) const {
+    return std::tie(type, index) < std::tie(other.type, other.index);
+  }
 };
 
 struct Place {
   std::string value;  // the encoded key or set owner; empty in address order
   RdmAddress address = 0;
 
-  auto operator<=>(const Place&) const = default;
+  bool operator<(const Place& other) const {
+    return std::tie(value, address) < std::tie(other.value, other.address);
+  }
 };
 
 enum class Direction { kForward, kBackward };

@@ -71,6 +71,10 @@ RdmStatus StatusOf(os::Error error) {
   }
 }
 
+std::string SqliteFileName(const std::string& native) {
+  return native.starts_with('/') ? native : "./" + native;
+}
+
 Statement::Run& Statement::Run::Integer(int64_t value) {
   sqlite3_bind_int64(handle_, ++bound_, value);
   return *this;
@@ -101,7 +105,7 @@ std::string_view Statement::Run::BytesAt(int column) const {
 
 RdmStatus Connection::Open(const std::string& file, int patienceMs) {
   patienceMs_ = patienceMs;
-  return Connect(file.c_str());
+  return Connect(SqliteFileName(file).c_str());
 }
 
 RdmStatus Connection::OpenInMemory() { return Connect(":memory:"); }

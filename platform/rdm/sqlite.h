@@ -18,6 +18,9 @@ namespace tarnel::rdm {
 RdmStatus StatusOfSqlite(int code);
 RdmStatus StatusOf(os::Error error);
 
+// The native path in a form that SQLite cannot take for a URI.
+std::string SqliteFileName(const std::string& native);
+
 class Statement {
  public:
   // One execution. Its end resets the statement, and with that ends its read transaction.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/os/bytes.h"
+#include "platform/os/text.h"
 
 namespace tarnel::rdm {
 namespace {
@@ -103,10 +104,11 @@ RdmStatus Store::NewImage(RdmGroup group, std::vector<std::byte>& image) {
 }
 
 RdmStatus Store::Open(const std::string& setupFile, const std::string& batchFile) {
+  const std::string batchName = SqliteFileName(batchFile);
   Statement attach;
   TARNEL_TRY(connection_.Open(setupFile, kPatienceMs));
   TARNEL_TRY(connection_.Prepare("ATTACH ? AS batch", attach));
-  TARNEL_TRY(Statement::Run(attach).Text(batchFile).Finish());
+  TARNEL_TRY(Statement::Run(attach).Text(batchName).Finish());
   TARNEL_TRY(CheckFile(RdmGroup::kSetup));
   TARNEL_TRY(CheckFile(RdmGroup::kBatch));
   TARNEL_TRY(connection_.Prepare("BEGIN", begin_));
@@ -153,10 +155,11 @@ RdmStatus Store::PrepareTable(const RdmRecordInfo& info) {
   };
   for (const Order order : OrdersOf(info.type)) {
     const auto beyond = [&select, column = ColumnOf(order)](const char* sign, const char* way) {
-      return select + column + sign + "? ORDER BY " + column + way;
+      return os::Format("%s%s %s ? ORDER BY %s %s", select.c_str(), column.c_str(), sign,
+                        column.c_str(), way);
     };
-    statements.emplace_back(&table.forward[order.index], beyond(" > ", " ASC"));
-    statements.emplace_back(&table.backward[order.index], beyond(" < ", " DESC"));
+    statements.emplace_back(&table.forward[order.index], beyond(">", "ASC"));
+    statements.emplace_back(&table.backward[order.index], beyond("<", "DESC"));
   }
   for (const auto& [statement, sql] : statements) {
     TARNEL_TRY(connection_.Prepare(sql, *statement));

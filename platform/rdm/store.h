@@ -26,7 +26,7 @@ class Store {
   // The bytes of a new file for the setup or the batch group.
   static RdmStatus NewImage(RdmGroup group, std::vector<std::byte>& image);
 
-  // Checks that both files, given by absolute paths, are ours and sound.
+  // Checks that both files, given by native paths, are ours and sound.
   RdmStatus Open(const std::string& setupFile, const std::string& batchFile);
 
   // kRdmNoSuchRecord.
