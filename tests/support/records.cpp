@@ -1,6 +1,8 @@
 #include "tests/support/records.h"
 
+#include "lib/lmr/lmrbat.h"
 #include "lib/lmr/lmrdcix.h"
+#include "platform/os/file_system.h"
 #include "platform/os/path.h"
 #include "platform/os/wildcard.h"
 
@@ -68,6 +70,19 @@ StoredClass AddDocClass(LmrDatabase& database, const ClassSample& sample) {
     stored.fieldIds.push_back(fieldId);
   }
   return stored;
+}
+
+void AddBatch(LmrDatabase& database, LmrId classId, int32_t batchId) {
+  ASSERT_EQ(os::MakeDirectories(os::JoinPath(kDatabaseDirectory, kBatchStoreDirectory)),
+            os::Error::kNone);
+  LmrBatch batch;
+  batch.record.batchId = batchId;
+  batch.record.name = "Batch " + std::to_string(batchId);
+  ASSERT_EQ(batch.Open(database, kOpenNormal), kOk);
+  const LmrCloseGuard guard(batch);
+  ASSERT_EQ(batch.SetDocClassInfo(classId), kOk);
+  batch.block.priority = kPriorityNormal;
+  ASSERT_EQ(batch.Add(kCommit), kOk);
 }
 
 ConnectionTest::ConnectionTest() { LogIn(database, environment.userId); }

@@ -82,6 +82,9 @@ void AddQueues(LmrDatabase& database);
 // A class, with a new template for each of its index fields.
 StoredClass AddDocClass(LmrDatabase& database, const ClassSample& sample = {});
 
+// A batch of the class, without pages. No other batch may have that id.
+void AddBatch(LmrDatabase& database, LmrId classId, int32_t batchId = 1);
+
 // A connection, logged in as TESTER1, to a database that holds no records yet.
 class ConnectionTest : public DatabaseTest {
  protected:
