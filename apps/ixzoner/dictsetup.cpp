@@ -1,0 +1,50 @@
+#include "apps/ixzoner/dictsetup.h"
+
+#include "apps/ixzoner/ixstrings.h"
+#include "lib/ocrmodel/admtpl.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/text.h"
+#include "platform/ui/widgets.h"
+#include "ui_dictsetup.h"
+
+namespace tarnel {
+
+CDictionarySetupDlg::CDictionarySetupDlg(CZonerApp& app, QWidget* parent)
+    : Dialog(parent), app_(app), ui_(std::make_unique<Ui::DictionarySetupDlg>()) {
+  ui_->setupUi(this);
+  connect(ui_->browseButton, &QPushButton::clicked, this, &CDictionarySetupDlg::OnBrowse);
+}
+
+CDictionarySetupDlg::~CDictionarySetupDlg() = default;
+
+void CDictionarySetupDlg::OnInitDialog() {
+  ui_->nameEdit->setText(ui::ToQt(app_.ProposedDictionary(app_.setup())));
+  ui::FocusControl(ui_->nameEdit);
+}
+
+void CDictionarySetupDlg::OnBrowse() {
+  constexpr std::string_view kFilter = "Text files (*.txt) | *.txt | All files (*.*) | *.* ||";
+  if (const auto path = ui::BrowseForFile(this, app_.setup().m_dictionary, kFilter)) {
+    ui_->nameEdit->setText(ui::ToQt(*path));
+  }
+}
+
+void CDictionarySetupDlg::OnOK() {
+  const std::string name = Name();
+  if (!name.empty() && CAdminTemplate::CheckFile(name) != 0) {
+    ShowNotice(FormatTextMessage(kStrFileMissing, name));
+    ui::FocusControl(ui_->nameEdit);
+    return;
+  }
+  app_.setup().SetDictionary(name);
+  Dialog::OnOK();
+}
+
+void CDictionarySetupDlg::OnCancel() {
+  const bool unchanged = Name() == app_.setup().m_dictionary || app_.IsProposedDictionary(Name());
+  if (unchanged || app_.notifier().ConfirmDiscard()) Dialog::OnCancel();
+}
+
+std::string CDictionarySetupDlg::Name() const { return ui::FromQt(ui_->nameEdit->text()); }
+
+}  // namespace tarnel

@@ -1,0 +1,132 @@
+// The viewer's answers to the user: drawing, editing and deleting a zone, and picking its point.
+
+#include "apps/ixzoner/dispview.h"
+#include "apps/ixzoner/ixstrings.h"
+#include "apps/ixzoner/zoneprop.h"
+#include "platform/ui/wait_cursor.h"
+
+namespace tarnel {
+
+void CImageViewerDlg::ConnectEvents() {
+  connect(display_, &Display::ZoneCreate, this, &CImageViewerDlg::OnZoneCreate);
+  connect(display_, &Display::ZoneDoubleClick, this, &CImageViewerDlg::OnZoneDoubleClick);
+  connect(display_, &Display::ZoneClick, this, &CImageViewerDlg::SyncSelection);
+  connect(display_, &Display::Click, this, &CImageViewerDlg::SyncSelection);
+  connect(display_, &Display::MouseUp, this, &CImageViewerDlg::OnMouseUp);
+  connect(display_, &Display::ZonePreDelete, this, &CImageViewerDlg::OnZonePreDelete);
+  connect(display_, &Display::ZoneDelete, this, &CImageViewerDlg::OnZoneDelete);
+}
+
+void CImageViewerDlg::OnZoneCreate(int zone, int left, int top, int right, int bottom, bool& keep) {
+  if (app_.BatchesBlockChange()) return;
+  static_cast<CurrentZone&>(setup_) = {.m_page = app_.currentPage,
+                                       .m_zone = static_cast<int16_t>(zone),
+                                       .m_zoneRect = ToZoneRect(left, top, right, bottom)};
+  CZonePropDlg dialog(app_, {}, this);
+  keep = dialog.DoModal() == ui::DialogResult::kOk && SaveZoneFromDialog(kStrCannotSaveZone);
+  if (keep) FinishEditing(dialog.PointWanted());
+}
+
+void CImageViewerDlg::OnZoneDoubleClick(int left, int top, int right, int bottom) {
+  const int16_t zone = SelectedZone();
+  const ZoneRect rect = ToZoneRect(left, top, right, bottom);
+  if (!zones_.Contains(app_.currentPage, zone) || !LoadZoneAt(zone)) {
+    ClearCurrentZone();
+    return;
+  }
+  const bool moved = rect != setup_.m_zoneRect;
+  if (moved && zones_.WriteZoneRect(app_.currentPage, zone, rect) != kOk) {
+    app_.ReportString(kStrCannotWriteRect);
+    return;
+  }
+  setup_.m_zoneRect = rect;
+
+  CZonePropDlg dialog(app_, setup_.m_regPoint, this);
+  bool done = dialog.DoModal() == ui::DialogResult::kOk;
+  if (done && (moved || dialog.Changed() || app_.setupChanged)) {
+    done = SaveZoneFromDialog(kStrCannotUpdateZone);
+  }
+  FinishEditing(done && dialog.PointWanted());
+}
+
+void CImageViewerDlg::OnMouseUp(int x, int y) {
+  if (setup_.m_zone == 0) return;
+  const ZoneRect rect = setup_.m_zoneRect;
+  RegistrationPoint point;
+  if (rect.left < x && x < rect.right && rect.top < y && y < rect.bottom) {
+    point = {x - rect.left, y - rect.top};
+  } else {
+    ShowNotice(ui::LoadString(kStrPointOutsideZone));
+    setup_.m_regPoint = {};
+    setup_.m_registrationText.clear();
+  }
+  const bool useless = setup_.m_indexFieldId == 0 && !IsSet(setup_.m_regPoint);
+
+  CZonePropDlg dialog(app_, point, this);
+  if (dialog.DoModal() == ui::DialogResult::kOk) {
+    const bool saved = SaveZoneFromDialog(kStrCannotSavePoint);
+    if (saved && !dialog.PointWanted()) app_.stopFlag = false;
+    FinishEditing(saved && dialog.PointWanted());
+  } else if (useless) {
+    DeleteZone(SelectedZone());
+  } else {
+    FinishEditing(false);
+  }
+}
+
+// Answers whether the template's current zone is now stored.
+bool CImageViewerDlg::SaveZoneFromDialog(ui::StringId failure) {
+  const ui::WaitCursor wait;
+  if (app_.BatchesBlockChange()) return false;
+  const bool manual = setup_.m_zoneKind == ZONE_MANUAL;
+  if (zones_.StoreCurrentZone() != kOk) {
+    app_.ReportZoneFailure(failure, app_.currentPage, SelectedZone());
+    return false;
+  }
+  // A MANUAL zone does not take along what the form has changed for the OCR zones.
+  if (!manual || zones_.CountOcrZones() == 0) app_.setupChanged = false;
+  app_.OnSetupStored();
+  return true;
+}
+
+// Whatever the Zone dialog left in the template gives way to what is stored.
+void CImageViewerDlg::FinishEditing(bool pickPoint) {
+  OnZonesChanged();
+  if (pickPoint) Apply({{Display::kMode, Display::kModePoint, kStrNoRegistrationMode}});
+}
+
+void CImageViewerDlg::OnZonePreDelete(int zone, bool& confirm) {
+  confirm = !app_.BatchesBlockChange() && ConfirmDeleteZone(zone);
+}
+
+void CImageViewerDlg::OnZoneDelete() {
+  const ui::WaitCursor wait;
+  const auto removed = static_cast<int16_t>(SelectedZone() + 1);
+  if (!app_.BatchesBlockChange()) zones_.DeleteZone(app_.currentPage, removed);
+  OnZonesChanged();
+}
+
+void CImageViewerDlg::OnZonesChanged() {
+  // There is no point left to pick again.
+  if (!zones_.HasRegistrationZoneOnPage(app_.currentPage)) app_.stopFlag = false;
+
+  // After a change that was refused or has failed, the page must show what is stored.
+  if (display_->Get(Display::kNumRects) != zones_.CountZonesOnPage(app_.currentPage)) {
+    ShowPage(app_.currentPage);
+  } else {
+    SyncSelection();
+  }
+}
+
+bool ConfirmDeleteZone(int zone) {
+  if (zone <= 0) {
+    ShowNotice(ui::LoadString(kStrNoZoneSelected));
+    return false;
+  }
+  return os::ShowMessageBox({.text = FormatTextMessage(kStrConfirmDeleteZone, zone),
+                             .icon = os::BoxIcon::kQuestion,
+                             .buttons = os::BoxButtons::kYesNo,
+                             .defaultAnswer = os::BoxAnswer::kNo}) == os::BoxAnswer::kYes;
+}
+
+}  // namespace tarnel

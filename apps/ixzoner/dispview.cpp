@@ -1,0 +1,271 @@
+// The viewer's work on the display: its look, the document, the page and the rectangles.
+
+#include "apps/ixzoner/dispview.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+
+#include "apps/ixzoner/ixstrings.h"
+#include "platform/ui/text.h"
+#include "platform/ui/wait_cursor.h"
+
+namespace tarnel {
+namespace {
+
+using enum display::ZEPHDisplay::Property;
+using enum display::ZEPHDisplay::Action;
+
+constexpr int32_t kZoneBorderWidth = 3;
+constexpr int32_t kZoneBlue = 0xFF0000;
+constexpr int32_t kZoomStep = 10;
+
+// The desktop would fill an empty caption with the name that the message boxes bear.
+constexpr char kEmptyTitle[] = "Image Viewer";
+
+}  // namespace
+
+CImageViewerDlg::CImageViewerDlg(CZonerApp& app, QWidget* owner)
+    : Dialog(owner),
+      app_(app),
+      zones_(app.zones()),
+      setup_(app.setup()),
+      display_(new Display(this)) {
+  setWindowTitle(kEmptyTitle);
+  setWindowFlag(Qt::WindowMaximizeButtonHint);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  ConnectEvents();
+}
+
+void CImageViewerDlg::OnInitDialog() {
+  PlaceBesideForm();
+  ready_ = SetUpDisplay();
+}
+
+// The right two thirds of the screen.
+void CImageViewerDlg::PlaceBesideForm() {
+  const QRect desktop = screen()->availableGeometry();
+  const int third = desktop.width() / 3;
+  const int left = desktop.width() - 2 * third;
+  move(desktop.left() + left, desktop.top());
+  resize(desktop.width() - left, desktop.height());
+}
+
+bool CImageViewerDlg::SetUpDisplay() {
+  if (!Apply({{kWidth, width(), kStrNoWidth},
+              {kTop, 0, kStrNoTop},
+              {kLeft, 0, kStrNoLeft},
+              {kHeight, height(), kStrNoHeight},
+              {kScrollbars, 1, kStrNoScrollbars},
+              {kScaleMode, Display::kScaleWholePage, kStrNoScaleMode},
+              {kAction, kActionInitialise, kStrViewerInitFailed}}) ||
+      !SetDefineLook()) {
+    return false;
+  }
+  if (display_->Set(Display::kErrLogPath, app_.profile().ProductDirectory())) return true;
+  app_.notifier().ReportInfo(CodeOf(kStrNoErrLogPath));
+  return false;
+}
+
+bool CImageViewerDlg::SetDefineLook() {
+  return Apply({{kMode, Display::kModeDefine, kStrNoMode},
+                {kScaleToGrey, 1, kStrNoScaleToGrey},
+                {kNumbers, 1, kStrNoNumbers},
+                {kBorderWidth, kZoneBorderWidth, kStrNoBorderWidth},
+                {kBorderColor, kZoneBlue, kStrNoBorderColor}});
+}
+
+// Stops at the first setting that is refused.
+bool CImageViewerDlg::Apply(std::initializer_list<Setting> settings, SourceLine where) {
+  for (const Setting& setting : settings) {
+    if (!display_->Set(setting.property, setting.value)) {
+      app_.notifier().ReportInfo(CodeOf(setting.failure),
+                                 FormatTextMessage(setting.failure, setting.value), where);
+      return false;
+    }
+  }
+  return true;
+}
+
+void CImageViewerDlg::resizeEvent(QResizeEvent* event) {
+  Dialog::resizeEvent(event);
+  Apply({{kWidth, width(), kStrNoWidth}, {kHeight, height(), kStrNoHeight}});
+}
+
+void CImageViewerDlg::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  app_.OnAppExit();
+}
+
+void CImageViewerDlg::SetMouseMode(MouseMode mode) {
+  app_.mouseMode = mode;
+  if (mode == MouseMode::kDefineZone) {
+    SetDefineLook();
+  } else {
+    Apply({{kMode, Display::kModeZoom, kStrNoZoomMode},
+           {kScaleMode, Display::kScaleZoom, kStrNoScaleMode},
+           {kScaleFactor, kZoomStep, kStrNoScaleFactor}});
+  }
+}
+
+// The point was asked for the selected zone, and must not go to another.
+void CImageViewerDlg::EndPointSelection() {
+  if (display_->Get(kMode) == Display::kModePoint) SetDefineLook();
+}
+
+bool CImageViewerDlg::OpenDocument() {
+  const ui::WaitCursor wait;
+  if (!LoadDocument()) return false;
+  if (HoldsAllZones()) return ShowDocument();
+  app_.notifier().ReportInfo(CodeOf(kStrTooFewPages));
+  if (!RestorePreviousDocument()) CloseDocument();
+  return false;
+}
+
+bool CImageViewerDlg::LoadDocument() {
+  if (!display_->Set(Display::kDocName, app_.sampleFile)) {
+    app_.notifier().ReportInfo(CodeOf(kStrNoDocName),
+                               FormatTextMessage(kStrNoDocName, app_.sampleFile));
+    CloseDocument();
+    return false;
+  }
+  if (display_->Set(kAction, kActionOpen)) return true;
+  GiveUpDocument();
+  return false;
+}
+
+bool CImageViewerDlg::HoldsAllZones() const {
+  const int pages = display_->Get(kPageCount);
+  return pages >= app_.pageCount || !zones_.HasZoneBeyondPage(pages);
+}
+
+// One attempt: the previous file may itself have been replaced by a shorter one.
+bool CImageViewerDlg::RestorePreviousDocument() {
+  app_.sampleFile = setup_.m_sampleFile;
+  return !app_.sampleFile.empty() && LoadDocument() && HoldsAllZones() && ShowDocument();
+}
+
+bool CImageViewerDlg::ShowDocument() {
+  app_.pageCount = display_->Get(kPageCount);
+  setWindowTitle(ui::ToQt(app_.sampleFile));
+  SetMouseMode(MouseMode::kDefineZone);
+  return ShowPage(app_.currentPage);
+}
+
+void CImageViewerDlg::GiveUpDocument() {
+  const std::string text = FormatTextMessage(kStrCannotOpenImage, app_.sampleFile);
+  CloseDocument();
+  app_.notifier().ReportInfo(CodeOf(kStrCannotOpenImage), text);
+}
+
+void CImageViewerDlg::CloseDocument() {
+  Apply({{kAction, kActionClose, kStrViewerInitFailed}});
+  setWindowTitle(kEmptyTitle);
+  app_.sampleFile.clear();
+  ClearCurrentZone();
+}
+
+bool CImageViewerDlg::ShowPage(int page) {
+  const ui::WaitCursor wait;
+  EndPointSelection();
+  if (!SetPage(page)) return false;
+  ShowPageZones();
+  return true;
+}
+
+bool CImageViewerDlg::SetPage(int page) {
+  app_.currentPage = static_cast<int16_t>(page <= app_.pageCount ? page : 1);
+  if (!Apply({{kPageNo, app_.currentPage, kStrCannotSetPage},
+              {kScaleMode, Display::kScaleWholePage, kStrNoScaleMode}})) {
+    return false;
+  }
+  if (display_->Set(kAction, kActionShowPage)) return true;
+  GiveUpDocument();
+  return false;
+}
+
+void CImageViewerDlg::ShowPageZones() {
+  int16_t drawn = 0;
+  for (int16_t zone = 1; zones_.Contains(app_.currentPage, zone) && LoadZoneAt(zone); ++zone) {
+    if (!DrawZone(zone, setup_.m_zoneRect)) {
+      app_.ReportZoneFailure(kStrCannotDrawZone, app_.currentPage, zone);
+      break;
+    }
+    drawn = zone;
+  }
+  SelectZone(drawn != 0 ? 1 : 0);
+}
+
+bool CImageViewerDlg::DrawZone(int zone, const ZoneRect& rect) {
+  return display_->Set(kCurrentRect, zone) && display_->Set(kZLeft, rect.left) &&
+         display_->Set(kZTop, rect.top) && display_->Set(kZRight, rect.right) &&
+         display_->Set(kZBottom, rect.bottom) && display_->Set(kAction, kActionAddRect);
+}
+
+void CImageViewerDlg::SelectZone(int zone) {
+  EndPointSelection();
+  if (!display_->Set(kSelectedZone, zone)) {
+    app_.ReportString(kStrCannotSelectZone, {std::to_string(zone)});
+  }
+  SyncSelection();
+}
+
+void CImageViewerDlg::DeleteZone(int zone) {
+  const ui::WaitCursor wait;
+  EndPointSelection();
+  // The zone itself goes in OnZoneDelete, as it does when the user presses the Delete key.
+  if (!display_->Set(kSelectedZone, zone)) {
+    app_.ReportString(kStrNoCurrentRect, {std::to_string(zone)});
+  } else if (!display_->Set(kAction, kActionDeleteRect)) {
+    app_.ReportString(kStrCannotDeleteRect, {std::to_string(zone)});
+  }
+}
+
+void CImageViewerDlg::SaveZones() {
+  for (int16_t zone = 1; zone <= display_->Get(kNumRects) && SaveZoneRect(zone);) ++zone;
+  SyncSelection();
+}
+
+bool CImageViewerDlg::SaveZoneRect(int16_t zone) {
+  if (!display_->Set(kCurrentRect, zone)) {
+    app_.ReportString(kStrNoCurrentRect, {std::to_string(zone)});
+    return false;
+  }
+  const ZoneRect rect = ToZoneRect(display_->Get(kZLeft), display_->Get(kZTop),
+                                   display_->Get(kZRight), display_->Get(kZBottom));
+  if (zones_.ZoneRectChanged(app_.currentPage, zone, rect) != kAnswerYes) return true;
+  if (!LoadZoneAt(zone)) return false;
+  if (IsSet(setup_.m_regPoint)) {
+    app_.stopFlag = true;
+    ShowNotice(FormatTextMessage(kStrRegistrationZoneMoved, zone));
+  }
+  if (zones_.WriteZoneRect(app_.currentPage, zone, rect) == kOk) return true;
+  app_.ReportString(kStrCannotWriteRect);
+  return false;
+}
+
+int16_t CImageViewerDlg::SelectedZone() const {
+  return static_cast<int16_t>(display_->Get(kSelectedZone));
+}
+
+bool CImageViewerDlg::LoadZoneAt(int16_t zone) {
+  if (zones_.LoadZone(app_.currentPage, zone) == kOk) return true;
+  app_.ReportZoneFailure(kStrCannotLoadZone, app_.currentPage, zone);
+  return false;
+}
+
+void CImageViewerDlg::SyncSelection() {
+  const int16_t zone = SelectedZone();
+  if (zones_.Contains(app_.currentPage, zone) && LoadZoneAt(zone)) {
+    Q_EMIT StatusChanged();
+  } else {
+    ClearCurrentZone();
+  }
+}
+
+void CImageViewerDlg::ClearCurrentZone() {
+  setup_.m_zone = 0;
+  setup_.m_zoneKind = 0;
+  Q_EMIT StatusChanged();
+}
+
+}  // namespace tarnel

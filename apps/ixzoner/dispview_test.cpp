@@ -1,0 +1,143 @@
+// Drawing, editing and deleting zones in the viewer.
+
+#include "apps/ixzoner/app_fixture.h"
+
+namespace tarnel {
+namespace {
+
+using os::BoxAnswer;
+using test::Click;
+using test::ModalEnd;
+using test::Texts;
+
+class ViewerTest : public test::AppTest {
+ protected:
+  void PressDelete() { QTest::keyClick(&display(), Qt::Key_Delete); }
+
+  static constexpr const char* kRegistrationOnly = "[ Use for registration only ]";
+};
+
+TEST_F(ViewerTest, ARegistrationZoneGetsItsPointFromTheNextClick) {
+  ASSERT_TRUE(Start());
+  Browse(kSample);
+  Draw(1, Use("OCR", kRegistrationOnly, "Select Point..."));
+  PickPoint({300, 400}, Push("Select Point..."));
+  ExpectBoxes({"The selected point does not fall within an active zone."});
+  PickPoint({RectOf(1).left + 12, RectOf(1).top + 34}, [](QDialog& dialog) {
+    EXPECT_EQ(test::Find<QLabel>(dialog, "point")->text(), "12,34");
+    test::Type(test::Find<QLineEdit>(dialog, "regTextEdit"), "INVOICE");
+    Click(dialog, "OK");
+  });
+
+  EXPECT_EQ(display().Get(Display::kMode), Display::kModeDefine);
+  EXPECT_EQ(Stored(), Texts{"1.1 REG"});
+  const CurrentZone zone = StoredZone(1, 1);
+  EXPECT_EQ(zone.m_zoneRect, RectOf(1));
+  EXPECT_EQ(zone.m_regPoint, (RegistrationPoint{12, 34}));
+  EXPECT_EQ(zone.m_registrationText, "INVOICE");
+}
+
+TEST_F(ViewerTest, AZoneLeftWithoutFieldAndPointIsTheOnlyOneDeleted) {
+  Given({{1, ZONE_REGISTRATION, ""}, {1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}});
+  ASSERT_TRUE(Start());
+  Edit(1, Push("Select Point..."));
+  boxes.Answer(BoxAnswer::kYes);
+  PickPoint({300, 450}, Push("Cancel"));
+  EXPECT_EQ(Stored(), (Texts{"1.1 OCR Vendor", "1.2 MANUAL Due"}));
+  EXPECT_EQ(Rects(), 2);
+}
+
+TEST_F(ViewerTest, APendingPointNeverGoesToAnotherZone) {
+  Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}});
+  ASSERT_TRUE(Start());
+  Edit(1, Push("Select Point..."));
+  EXPECT_EQ(display().Get(Display::kMode), Display::kModePoint);
+  Spin("zoneSpin", "up");
+  EXPECT_EQ(display().Get(Display::kMode), Display::kModeDefine);
+}
+
+TEST_F(ViewerTest, AMovedRegistrationZoneHoldsThePageUntilItsPointIsPickedAgain) {
+  Given({{1, ZONE_REGISTRATION, ""}});
+  ASSERT_TRUE(Start());
+  MoveZone(1);
+  Spin("pageSpin", "up");
+  Spin("pageSpin", "up");
+  ExpectBoxes({"Registration zone '1' was moved"});
+  EXPECT_EQ(Status(), "1/3 1/1");
+
+  Edit(1, Push("Select Point..."));
+  PickPoint(Inside(1), Push("OK"));
+  Spin("pageSpin", "up");
+  EXPECT_EQ(Status(), "2/3 */1");
+  EXPECT_EQ(StoredZone(1, 1).m_regPoint, (RegistrationPoint{50, 30}));
+}
+
+TEST_F(ViewerTest, TheButtonAndTheKeyAskOnceAndDeleteTheSelectedZone) {
+  Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}, {1, ZONE_OCR, "Number"}});
+  ASSERT_TRUE(Start());
+  ClickAt({380, 20});
+  Click(form(), "Delete Zone");
+  PressDelete();
+  ExpectBoxes(Texts(2, "No OCR Zone is currently selected."));
+
+  ClickAt(Inside(2));
+  boxes.Answer(BoxAnswer::kNo);
+  PressDelete();
+  EXPECT_EQ(boxes.shown.back().defaultAnswer, BoxAnswer::kNo);
+  boxes.Answer(BoxAnswer::kYes);
+  Click(form(), "Delete Zone");
+  ExpectBoxes(Texts(2, "Do you really want to delete Zone '2'?"));
+  EXPECT_EQ(Stored(), (Texts{"1.1 OCR Vendor", "1.2 OCR Number"}));
+  EXPECT_EQ(Status(), "1/3 1/2");
+
+  boxes.Answer(BoxAnswer::kYes);
+  PressDelete();
+  EXPECT_EQ(Stored(), Texts{"1.1 OCR Number"});
+  EXPECT_EQ(Status(), "1/3 */1");
+}
+
+TEST_F(ViewerTest, WhileBatchesExistThePageShowsOnlyWhatIsStored) {
+  Given({{1, ZONE_OCR, "Vendor"}});
+  ASSERT_TRUE(Start());
+  const Texts refusal = {"There is one batch", "The setup of document class 'Invoices' cannot"};
+
+  Draw(2, [&](QDialog& dialog) {
+    AddBatch();
+    Use("OCR", "Number")(dialog);
+  });
+  ExpectBoxes(refusal);
+  Drag({50, 400}, {200, 450});
+  ExpectBoxes(refusal);
+  Edit(1, Use("MANUAL", "Due"));
+  ExpectBoxes(refusal);
+  PressDelete();
+  ExpectBoxes(refusal);
+  Click(form(), "Delete Zone");
+  ExpectBoxes(refusal);
+  Click(form(), "Save");
+  ExpectBoxes(refusal);
+
+  EXPECT_EQ(Rects(), 1);
+  EXPECT_EQ(Stored(), Texts{"1.1 OCR Vendor"});
+}
+
+TEST_F(ViewerTest, AfterAFailureThePageShowsWhatIsStored) {
+  Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_OCR, "Number"}});
+  ASSERT_TRUE(Start());
+  test::EngineFaults faults;
+  faults.Fail(RdmCall::kCreateRecord, kRdmIoError);
+  faults.Fail(RdmCall::kDelete, kRdmIoError);
+
+  Draw(3, Use("OCR", "Remark"));
+  EXPECT_EQ(boxes.TakeTexts().back(), "Unable to save Zone '3' on Page '1'.");
+  EXPECT_EQ(Rects(), 2);
+
+  ClickAt(Inside(1));
+  boxes.Answer(BoxAnswer::kYes);
+  PressDelete();
+  EXPECT_EQ(Rects(), 2);
+  EXPECT_EQ(Stored(), (Texts{"1.1 OCR Vendor", "1.2 OCR Number"}));
+}
+
+}  // namespace
+}  // namespace tarnel

@@ -1,0 +1,32 @@
+#include "apps/ixzoner/ixadvanced.h"
+
+#include "lib/ocrmodel/ocrgtpl.h"
+#include "ui_ixadvanced.h"
+
+namespace tarnel {
+
+COcrIndexAdvancedDlg::COcrIndexAdvancedDlg(OcrOptions& options, const VlxEnvironment* environment,
+                                           QWidget* parent)
+    : CSettingsDlg(VlxError(environment), parent) {
+  Ui::OcrIndexAdvancedDlg form;
+  form.setupUi(this);
+  BindRadios({{form.markHighRadio, kMarkLevelHigh},
+              {form.markMediumRadio, kMarkLevelMedium},
+              {form.markLowRadio, kMarkLevelLow}},
+             options.m_markLevel, COcrTemplate::GetIxDefaultMarkLevel());
+  BindRadios({{form.asciiRadio, kCharacterSetAscii}, {form.ansiRadio, kCharacterSetAnsi}},
+             options.m_characterSet, COcrTemplate::GetIxDefaultCharacterSet());
+  BindRadios({{form.rotateNoneRadio, kRotationNone},
+              {form.rotate90Radio, kRotation90},
+              {form.rotate180Radio, kRotation180},
+              {form.rotate270Radio, kRotation270}},
+             options.m_rotation, COcrTemplate::GetIxDefaultRotation());
+  BindRadios({{form.normalRadio, kBackgroundNormal},
+              {form.darkPaperRadio, kBackgroundDarkPaper},
+              {form.lightTextRadio, kBackgroundLightText}},
+             options.m_background, COcrTemplate::GetIxDefaultBackground());
+  BindOption(form.fixedPitchCheck, options.m_fixedPitch, COcrTemplate::GetIxDefaultFixedPitch());
+  connect(form.defaultsButton, &QPushButton::clicked, this, &COcrIndexAdvancedDlg::ShowDefaults);
+}
+
+}  // namespace tarnel

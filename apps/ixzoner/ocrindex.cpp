@@ -1,0 +1,238 @@
+#include "apps/ixzoner/ocrindex.h"
+
+#include <string>
+
+#include "lib/lmr/lmrdb.h"
+#include "lib/ocrmodel/admtpl.h"
+
+namespace tarnel {
+namespace {
+
+// An OCR zone keeps its record whatever it is tied to. A MANUAL zone is its field's descriptor.
+bool NeedsAnotherRecord(const CZoneEntry& stored, const CurrentZone& edited) {
+  if (IsOcrKind(stored.kind)) return !IsOcrKind(edited.m_zoneKind);
+  return IsOcrKind(edited.m_zoneKind) || stored.fieldId != edited.m_indexFieldId;
+}
+
+}  // namespace
+
+COcrIndex::COcrIndex(LmrDatabase* database, int32_t docClassId, const VlxEnvironment* environment)
+    : database_(database),
+      docClassId_(docClassId),
+      environment_(environment),
+      template_(database, docClassId, environment),
+      indexDb_(database, docClassId, environment) {}
+
+ResultCode COcrIndex::LoadSetup() {
+  const ResultCode result = template_.LoadAll();
+  return result == kNoSuchEntry ? LoadSampleText() : result;
+}
+
+ResultCode COcrIndex::LoadSampleText() {
+  std::string text;
+  const ResultCode result = indexDb_.LoadClassValidateText(text);
+  if (result != kOk && result != kNoSuchEntry) return result;
+  template_.SetSampleFile(text);
+  return kOk;
+}
+
+COcrIndex::StartStatus COcrIndex::GetStartStatus() {
+  // LoadSetup has read both.
+  const bool stored = template_.m_indexingHeaderId != 0 || !template_.m_sampleFile.empty();
+  return stored ? StartStatus::kSetupExists : StartStatus::kNothingStored;
+}
+
+ResultCode COcrIndex::LoadZoneList() {
+  TARNEL_TRY(template_.BuildZoneList(entries_));
+  ocrZonesAtStart_ = TotalZones();
+  int16_t manualZones = 0;
+  return indexDb_.BuildZoneList(entries_, manualZones);
+}
+
+ResultCode COcrIndex::LoadZone(int16_t page, int16_t zone) {
+  const Entry entry = Seek(page, zone);
+  if (!entry) return kNoSuchEntry;
+  if (IsOcrKind(entry->kind)) {
+    ZoneRect rect;
+    return template_.LoadZoneAt(page, zone, rect);
+  }
+  // Made afresh, so that it shows nothing of the OCR zone that was loaded before it.
+  CurrentZone manual{.m_page = page, .m_zone = zone, .m_zoneKind = ZONE_MANUAL};
+  TARNEL_TRY(indexDb_.LoadZoneAt(page, zone, manual.m_indexFieldId, manual.m_zoneRect));
+  static_cast<CurrentZone&>(template_) = manual;
+  return kOk;
+}
+
+ResultCode COcrIndex::StoreCurrentZone() {
+  const Entry stored = Find(template_.m_page, template_.m_zone);
+  const bool replace = stored && NeedsAnotherRecord(*stored, template_);
+  if (replace) TARNEL_TRY(DeleteZoneKeepNumbers(*stored));
+
+  const bool ocr = IsOcrKind(template_.m_zoneKind);
+  const ResultCode result = ocr ? SaveOcrZone() : SaveManualZone(stored && !replace);
+  database_->ReleaseReadLocks();
+  if (result == kOk) {
+    AddCurrentZone();
+    // The zone is stored even when one of these two fails, so that is not this call's failure.
+    if (ocr && CountManualZones() != 0) SaveSampleText();
+    WritePageCount();
+  } else if (replace) {
+    RenumberAfterDelete(stored->page, stored->zone);
+  }
+  return result;
+}
+
+ResultCode COcrIndex::SaveOcrZone() {
+  const ScopedLockOption locks(template_.m_lockMask, kOcrSaveLocks);
+  return template_.SaveAll();
+}
+
+// One transaction, which the sample text commits.
+ResultCode COcrIndex::SaveManualZone(bool update) {
+  {
+    const ScopedLockOption locks(indexDb_.m_lockMask, kManualZoneLocks);
+    const auto write = update ? &CIndexDb::UpdateDescriptor : &CIndexDb::AddDescriptor;
+    TARNEL_TRY((indexDb_.*write)(template_.m_indexFieldId, template_.m_page, template_.m_zone,
+                                 template_.m_zoneRect));
+  }
+  return SaveSampleText();
+}
+
+ResultCode COcrIndex::SaveSampleText() {
+  return indexDb_.SaveClassValidateText(template_.m_sampleFile);
+}
+
+void COcrIndex::AddCurrentZone() {
+  PutEntry({.key = IsOcrKind(template_.m_zoneKind) ? template_.m_indexingHeaderId : docClassId_,
+            .kind = template_.m_zoneKind,
+            .fieldId = template_.m_indexFieldId,
+            .page = template_.m_page,
+            .zone = template_.m_zone});
+}
+
+ResultCode COcrIndex::WritePageCount() {
+  const int16_t pages = CountOcrPages();
+  if (pages != 0) TARNEL_TRY(template_.UpdateOcrPageCount(pages));
+  template_.m_ocrPageCount = pages;
+  return kOk;
+}
+
+ResultCode COcrIndex::ZoneRectChanged(int16_t page, int16_t zone, const ZoneRect& rect) {
+  const Entry entry = Find(page, zone);
+  if (!entry) return kAnswerNo;
+  return IsOcrKind(entry->kind) ? template_.ZoneRectChanged(page, zone, rect)
+                                : indexDb_.ZoneRectChanged(page, zone, rect);
+}
+
+ResultCode COcrIndex::WriteZoneRect(int16_t page, int16_t zone, const ZoneRect& rect) {
+  const Entry entry = Find(page, zone);
+  if (!entry) return kNoSuchEntry;
+  return IsOcrKind(entry->kind) ? template_.WriteZoneRect(page, zone, rect)
+                                : indexDb_.SetDescriptorZone(entry->fieldId, rect);
+}
+
+ResultCode COcrIndex::FieldOnOtherZone(int16_t page, int16_t zone, int32_t fieldId) {
+  const ResultCode answer = indexDb_.IsFieldOnOtherZone(page, zone, fieldId);
+  return answer == kNoSuchEntry ? template_.IsFieldOnOtherZone(page, zone, fieldId) : answer;
+}
+
+ResultCode COcrIndex::DeleteZone(int16_t page, int16_t zone) {
+  const Entry entry = Find(page, zone);
+  if (!entry) return kNoSuchEntry;
+  TARNEL_TRY(DeleteZoneKeepNumbers(*entry));
+  TARNEL_TRY(RenumberAfterDelete(page, zone));
+  return WritePageCount();
+}
+
+ResultCode COcrIndex::DeleteZoneKeepNumbers(const CZoneEntry& entry) {
+  TARNEL_TRY(IsOcrKind(entry.kind) ? DeleteOcrZone(entry) : DeleteManualZone(entry));
+  RemoveEntry(entry.page, entry.zone);
+  return kOk;
+}
+
+ResultCode COcrIndex::DeleteOcrZone(const CZoneEntry& entry) {
+  if (CountOcrZones() > 1) {
+    return template_.DeleteZone(template_.m_indexingHeaderId, entry.page, entry.zone);
+  }
+  // The settings record goes too, while the form goes on showing its values. The next OCR zone
+  // must store them again.
+  if (template_.ZoneExists(docClassId_, /*settings=*/true) == kAnswerYes) {
+    template_.m_cleanupEdited = true;
+  }
+  return DeleteIndexingData();
+}
+
+ResultCode COcrIndex::DeleteIndexingData() {
+  TARNEL_TRY(template_.DeleteIndexingData(docClassId_));
+  template_.m_indexingHeaderId = 0;
+  return kOk;
+}
+
+ResultCode COcrIndex::DeleteManualZone(const CZoneEntry& entry) {
+  const ResultCode keep = IndexQueueNeedsDescriptors();
+  if (!IsAnswer(keep)) return keep;
+  const bool last = CountManualZones() == 1;
+  if (keep == kAnswerYes) {
+    TARNEL_TRY(indexDb_.ClearDescriptorZone(entry.fieldId));
+    return last ? indexDb_.ClearClassValidateText() : kOk;
+  }
+  TARNEL_TRY(indexDb_.DeleteDescriptor(entry.fieldId));
+  return last ? indexDb_.DeleteClassValidate() : kOk;
+}
+
+ResultCode COcrIndex::RenumberAfterDelete(int16_t page, int16_t zone) {
+  for (CZoneEntry& entry : entries_) {
+    if (entry.page != page || entry.zone <= zone) continue;
+    const auto lower = static_cast<int16_t>(entry.zone - 1);
+    TARNEL_TRY(IsOcrKind(entry.kind) ? template_.RenumberZone(page, entry.zone, lower)
+                                     : indexDb_.RenumberZone(page, entry.zone, lower));
+    entry.zone = lower;
+  }
+  return kOk;
+}
+
+ResultCode COcrIndex::IndexQueueNeedsDescriptors() {
+  return CAdminTemplate(environment_).CheckDocClassQueues(database_, docClassId_);
+}
+
+ResultCode COcrIndex::DeleteAllData() {
+  if (CountManualZones() != 0) {
+    const ResultCode keep = IndexQueueNeedsDescriptors();
+    if (!IsAnswer(keep)) return keep;
+    if (keep == kAnswerYes) {
+      TARNEL_TRY(indexDb_.ClearAllDescriptorZones());
+      TARNEL_TRY(indexDb_.ClearClassValidateText());
+    } else {
+      TARNEL_TRY(indexDb_.DeleteAll(docClassId_));
+    }
+  }
+  return template_.m_indexingHeaderId != 0 ? DeleteIndexingData() : kOk;
+}
+
+ResultCode COcrIndex::DeleteObsoleteData() {
+  int32_t headerId = 0;
+  const ResultCode located = template_.LocateIndexingHeader(docClassId_, headerId);
+  if (located != kOk) return located == COcrIndexTemplate::kNoIndexingHeader ? kOk : located;
+
+  // From the end, so that a deletion renumbers only zones that have been seen.
+  CAdminTemplate admin(environment_);
+  for (const CZoneEntry& entry : ZoneList(entries_.rbegin(), entries_.rend())) {
+    if (entry.fieldId == 0) continue;
+    const ResultCode inClass = admin.DocClassIndexExists(database_, docClassId_, entry.fieldId);
+    if (!IsAnswer(inClass)) return inClass;
+    if (inClass == kAnswerNo) TARNEL_TRY(DropObsoleteField(entry));
+  }
+  return kOk;
+}
+
+ResultCode COcrIndex::DropObsoleteField(CZoneEntry entry) {
+  if (entry.kind != ZONE_REGISTRATION) return DeleteZone(entry.page, entry.zone);
+  TARNEL_TRY(LoadZone(entry.page, entry.zone));
+  if (template_.m_regPoint.x == 0 || template_.m_regPoint.y == 0) return kOk;
+  TARNEL_TRY(template_.DetachZoneField(entry.page, entry.zone));
+  entry.fieldId = 0;
+  PutEntry(entry);
+  return kOk;
+}
+
+}  // namespace tarnel

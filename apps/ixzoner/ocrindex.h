@@ -1,0 +1,86 @@
+// The zone model: the list of a class's zones, kept in step with their records.
+#pragma once
+
+#include <cstdint>
+
+#include "apps/ixzoner/zone_cursor.h"
+#include "lib/ocrmodel/indexdb.h"
+#include "lib/ocrmodel/ocritpl.h"
+
+namespace tarnel {
+
+constexpr bool IsSet(const RegistrationPoint& point) { return point != RegistrationPoint{}; }
+
+// An OCR zone is stored through the template, a MANUAL zone through the index-field helper; callers
+// need not care which. The template's current zone is the working copy of the zone being shown or
+// edited. Failures are those of the two, passed on unchanged; kNoSuchEntry stands for a zone that
+// is not in the list.
+class COcrIndex : public ZoneCursor {
+ public:
+  COcrIndex(LmrDatabase* database, int32_t docClassId, const VlxEnvironment* environment);
+
+  COcrIndexTemplate& setup() { return template_; }
+
+  // Start-up, in this order. A class without a setup loads as an empty one.
+  ResultCode LoadSetup();
+  enum class StartStatus { kSetupExists, kNothingStored };
+  StartStatus GetStartStatus();
+  ResultCode LoadZoneList();
+
+  int OcrZonesAtStart() const { return ocrZonesAtStart_; }
+
+  // Makes the zone the template's current one, and moves the cursor onto it.
+  ResultCode LoadZone(int16_t page, int16_t zone);
+
+  // Stores the template's current zone, new or not, and lists it. The sample file is stored with
+  // it, and with an OCR zone the rest of the template too. A zone that must change its record, and
+  // whose new record cannot be written, ends up deleted.
+  ResultCode StoreCurrentZone();
+
+  // Answers whether the stored rectangle differs.
+  ResultCode ZoneRectChanged(int16_t page, int16_t zone, const ZoneRect& rect);
+  ResultCode WriteZoneRect(int16_t page, int16_t zone, const ZoneRect& rect);
+
+  // Answers whether the index field is used by a zone at another place.
+  ResultCode FieldOnOtherZone(int16_t page, int16_t zone, int32_t fieldId);
+
+  // The later zones of the page move down by one. With the last zone of a kind goes what the class
+  // keeps for that kind.
+  ResultCode DeleteZone(int16_t page, int16_t zone);
+
+  // Stores the template's sample file where the MANUAL zones keep it.
+  ResultCode SaveSampleText();
+
+  // Deletes the records of all listed zones, and an indexing header that has none, as a failed save
+  // leaves it. The list stays as it is.
+  ResultCode DeleteAllData();
+
+  // Deletes the zones whose index field has left the class; a registration zone only loses the
+  // field. Does nothing for a class without OCR zones.
+  ResultCode DeleteObsoleteData();
+
+ private:
+  ResultCode LoadSampleText();
+  ResultCode SaveOcrZone();
+  ResultCode SaveManualZone(bool update);
+  void AddCurrentZone();
+  ResultCode DeleteZoneKeepNumbers(const CZoneEntry& entry);
+  ResultCode DeleteOcrZone(const CZoneEntry& entry);
+  ResultCode DeleteIndexingData();
+  ResultCode DeleteManualZone(const CZoneEntry& entry);
+  ResultCode RenumberAfterDelete(int16_t page, int16_t zone);
+  ResultCode WritePageCount();
+  ResultCode DropObsoleteField(CZoneEntry entry);
+
+  // Answers whether the class passes through the "Index" queue, which needs its descriptors.
+  ResultCode IndexQueueNeedsDescriptors();
+
+  LmrDatabase* database_;
+  int32_t docClassId_;
+  const VlxEnvironment* environment_;
+  COcrIndexTemplate template_;
+  CIndexDb indexDb_;
+  int ocrZonesAtStart_ = 0;
+};
+
+}  // namespace tarnel

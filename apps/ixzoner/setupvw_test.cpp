@@ -1,0 +1,219 @@
+// The form and the small dialogs that it opens.
+
+#include "apps/ixzoner/app_fixture.h"
+#include "platform/os/file_system.h"
+#include "tests/support/window_checks.h"
+
+namespace tarnel {
+namespace {
+
+using os::BoxAnswer;
+using test::Click;
+using test::Find;
+using test::ModalEnd;
+using test::RunModal;
+using test::Texts;
+
+class FormTest : public test::AppTest {
+ protected:
+  ModalEnd Open(const char* button, const test::ModalScript& script) {
+    return RunModal([&] { Click(Find(form(), button)); }, script);
+  }
+
+  ModalEnd Enter(const char* button, const QString& text) {
+    return Open(button, [&](QDialog& dialog) {
+      test::Type(dialog.findChild<QLineEdit*>(), text);
+      test::Press(dialog, Qt::Key_Return);
+    });
+  }
+
+  bool Enabled(const char* name) { return Find(form(), name)->isEnabled(); }
+};
+
+TEST_F(FormTest, EveryWindowIsUsable) {
+  Given({{1, ZONE_REGISTRATION, "Vendor"}});
+  ASSERT_TRUE(Start());
+  test::Show(form());
+  test::ExpectUsable(form());
+  for (const char* button : {"goToPageButton", "goToZoneButton", "browseDictionaryButton"}) {
+    Open(button, test::ExpectUsable);
+  }
+  Edit(1, [](QDialog& dialog) {
+    test::ExpectUsable(dialog);
+    RunModal([&] { Click(dialog, "Advanced..."); }, test::ExpectUsable);
+  });
+}
+
+TEST_F(FormTest, ControlsFollowTheSampleTheZonesAndTheMouseMode) {
+  ASSERT_TRUE(Start());
+  EXPECT_FALSE(Enabled("pageSpin") || Enabled("zoomImageRadio") || Enabled("deleteZoneButton"));
+  Browse(kSample);
+  Draw(1, Use("MANUAL", "Due"));
+  EXPECT_FALSE(Enabled("languageButton") || Enabled("browseDictionaryButton"));
+  Draw(2, Use("OCR", "Vendor"));
+  EXPECT_TRUE(Enabled("languageButton") && Enabled("imageCleanupButton"));
+
+  Click(form(), "Zoom Image");
+  EXPECT_EQ(display().Get(Display::kMode), Display::kModeZoom);
+  EXPECT_FALSE(Enabled("zoneSpin") || Enabled("deleteZoneButton"));
+  Browse(kSample);
+  EXPECT_EQ(display().Get(Display::kMode), Display::kModeDefine);
+  EXPECT_TRUE(Find<QAbstractButton>(form(), "defineZoneRadio")->isChecked());
+  EXPECT_TRUE(Enabled("zoneSpin"));
+}
+
+TEST_F(FormTest, SpinsStepThroughPagesAndZones) {
+  Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}, {3, ZONE_OCR, "Number"}});
+  ASSERT_TRUE(Start());
+  const char* const steps[][3] = {
+      {"zoneSpin", "down", "1/3 1/3"}, {"pageSpin", "down", "1/3 1/3"},
+      {"zoneSpin", "up", "1/3 2/3"},   {"zoneSpin", "up", "3/3 1/3"},
+      {"zoneSpin", "up", "3/3 1/3"},   {"pageSpin", "up", "3/3 1/3"},
+      {"pageSpin", "down", "2/3 */3"}, {"zoneSpin", "down", "1/3 2/3"},
+      {"pageSpin", "up", "2/3 */3"},   {"zoneSpin", "up", "3/3 1/3"},
+      {"zoneSpin", "down", "1/3 2/3"},
+  };
+  for (const auto& [spin, arrow, status] : steps) {
+    Spin(spin, arrow);
+    EXPECT_EQ(Status(), status) << spin << ' ' << arrow;
+  }
+  EXPECT_EQ(display().Get(Display::kSelectedZone), 2);
+}
+
+TEST_F(FormTest, GoToChecksTheNumber) {
+  Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}, {2, ZONE_OCR, "Number"}});
+  ASSERT_TRUE(Start());
+  const std::string badPage =
+      "Invalid page number entered. The valid range of pages for this document is 1 to 3.";
+  const std::string badZone = "Invalid zone number entered. There are 2 zones on page 1.";
+  const struct {
+    const char* button;
+    const char* text;
+    Texts boxes;
+    const char* status;
+  } cases[] = {
+      {"goToZoneButton", "2", {}, "1/3 2/3"},
+      {"goToZoneButton", "3", {badZone}, "1/3 2/3"},
+      {"goToZoneButton", "-1", {badZone}, "1/3 2/3"},
+      {"goToZoneButton", "", {"No zone number entered."}, "1/3 2/3"},
+      {"goToZoneButton", "001", {"Invalid zone number."}, "1/3 2/3"},
+      {"goToPageButton", "4", {badPage}, "1/3 2/3"},
+      {"goToPageButton", "-5", {badPage}, "1/3 2/3"},
+      {"goToPageButton", "abc", {"Invalid page number."}, "1/3 2/3"},
+      {"goToPageButton", "2x", {}, "2/3 1/3"},
+      {"goToZoneButton",
+       "3",
+       {"Invalid zone number entered. There is only one zone on page 2."},
+       "2/3 1/3"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.text);
+    Enter(each.button, each.text);
+    ExpectBoxes(each.boxes);
+    EXPECT_EQ(Status(), each.status);
+  }
+}
+
+TEST_F(FormTest, AMovedZoneIsStoredBeforeThePageIsDrawnAgain) {
+  Given({{1, ZONE_MANUAL, "Due"}, {2, ZONE_REGISTRATION, ""}});
+  const std::function<void()> commands[] = {
+      [&] { Spin("pageSpin", "up"); },
+      [&] { Spin("zoneSpin", "up"); },
+      [&] { Click(Find(form(), "wholePageButton")); },
+      [&] { Browse(kSample); },
+  };
+  for (const auto& command : commands) {
+    ASSERT_EQ(Load()->WriteZoneRect(1, 1, RectOf(1)), kOk);
+    ASSERT_TRUE(Start());
+    MoveZone(1);
+    command();
+    EXPECT_EQ(StoredZone(1, 1).m_zoneRect.left, RectOf(1).left + 50);
+    Exit();
+  }
+  ExpectBoxes({});
+}
+
+TEST_F(FormTest, ASampleThatCannotServeLeavesTheSetupAlone) {
+  Given({{3, ZONE_OCR, "Vendor"}});
+  PutScan("C:\\SHORT.TIF", 2);
+  test::PutFile("C:\\TEXT.TIF", "no image");
+  ASSERT_TRUE(Start());
+
+  Browse("C:\\SHORT.TIF");
+  ExpectBoxes({"The new sample file contains fewer pages"});
+  EXPECT_EQ(display().window()->windowTitle(), kSample);
+  EXPECT_EQ(Status(), "3/3 1/1");
+
+  PutScan(kSample, 1);  // Now there is nothing to go back to.
+  Browse("C:\\SHORT.TIF");
+  ExpectBoxes({"The new sample file contains fewer pages"});
+  EXPECT_EQ(Status(), "0/0 0/0");
+
+  Browse("C:\\TEXT.TIF");
+  Browse("C:\\GONE.TIF");
+  Click(form(), "Save");
+  ExpectBoxes({"The Display Viewer could not open image 'C:\\TEXT.TIF'.",
+               "The Display Viewer could not open image 'C:\\GONE.TIF'.",
+               "A sample file must be selected."});
+  EXPECT_TRUE(Close());
+  EXPECT_EQ(Exit(), 3);
+  EXPECT_EQ(Load()->setup().m_sampleFile, kSample);
+}
+
+TEST_F(FormTest, AMissingSampleCanBeReplacedByOneWithABlankInItsPath) {
+  Given({{2, ZONE_MANUAL, "Due"}});
+  PutScan("C:\\NEW SCANS\\A.TIF", 2);
+  ASSERT_EQ(os::Remove(kSample), os::Error::kNone);
+  ASSERT_TRUE(Start("-u"));
+  ExpectBoxes({"C:\\SCANS\\FIRST.TIF not found."});
+  Browse("C:\\NEW SCANS\\A.TIF");
+  Click(form(), "Save");
+  EXPECT_TRUE(Close());
+  Exit();
+
+  ASSERT_TRUE(Start("-u"));
+  EXPECT_EQ(Status(), "2/2 1/1");
+  ExpectBoxes({});
+}
+
+TEST_F(FormTest, SaveStoresDictionaryLanguageAndCleanup) {
+  test::PutFile("C:\\TARNEL\\ocrdict.txt", "");
+  test::PutFile("C:\\WORDS.TXT", "");
+  ASSERT_TRUE(Start("-a"));
+  Browse(kSample);
+  Draw(1, Use("OCR", "Vendor"));
+
+  EXPECT_EQ(Open("browseDictionaryButton",
+                 [](QDialog& dialog) {
+                   EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), "C:\\TARNEL\\ocrdict.txt");
+                   Click(dialog, "Cancel");
+                 }),
+            ModalEnd::kCancel);
+  EXPECT_EQ(Enter("browseDictionaryButton", "C:\\NONE.TXT"), ModalEnd::kLeftOpen);
+  ExpectBoxes({"'C:\\NONE.TXT' does not exist."});
+  Enter("browseDictionaryButton", "C:\\WORDS.TXT");
+  EXPECT_EQ(Find<QLabel>(form(), "dictionaryName")->text(), "WORDS.TXT");
+  Open("languageButton", [](QDialog& dialog) {
+    test::Choose(test::Control<QComboBox>(dialog, "Language:"), "DUTCH");
+    Click(dialog, "OK");
+  });
+  Click(form(), "Save");
+
+  Open("imageCleanupButton", [](QDialog& dialog) {
+    Click(dialog, "Deskew");
+    Click(dialog, "OK");
+  });
+  boxes.Answer(BoxAnswer::kYes);
+  EXPECT_TRUE(Close());
+  EXPECT_EQ(Exit(), 11);
+
+  const auto stored = Load();
+  EXPECT_EQ(stored->setup().m_dictionary, "C:\\WORDS.TXT");
+  EXPECT_EQ(LanguageName(stored->setup().m_language), "DUTCH");
+  EXPECT_EQ(stored->setup().m_deskew, 1);
+  EXPECT_EQ(os::GetProfileString(ProgramProfile::FileName(), "Ixzoner", "Language Default"),
+            "DUTCH");
+}
+
+}  // namespace
+}  // namespace tarnel

@@ -1,0 +1,63 @@
+// The zones of a document in order, with a cursor. Knows nothing of the database.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "lib/ocrmodel/zone.h"
+
+namespace tarnel {
+
+constexpr bool IsOcrKind(int32_t kind) { return kind == ZONE_REGISTRATION || kind == ZONE_OCR; }
+
+// Zones are numbered on each page from 1, without gaps. Every count is taken from the list, so none
+// can disagree with it.
+class ZoneCursor {
+ public:
+  using Entry = std::optional<CZoneEntry>;
+
+  // The entry under the cursor.
+  Entry Current() const;
+
+  // These move the cursor to the entry that they give. Without one, it stays where it is.
+  Entry First() { return MoveTo(0); }
+  Entry Last() { return MoveTo(TotalZones() - 1); }
+  Entry Next() { return MoveTo(cursor_ + 1); }
+  Entry Prev() { return MoveTo(cursor_ - 1); }
+  Entry NextPageEntry(int16_t page);  // The first zone of a later page.
+  Entry PrevPageEntry(int16_t page);  // The last zone of an earlier page.
+  Entry Seek(int16_t page, int16_t zone) { return MoveTo(IndexOf(page, zone)); }
+
+  Entry Find(int16_t page, int16_t zone) const { return At(IndexOf(page, zone)); }
+  bool Contains(int16_t page, int16_t zone) const { return Find(page, zone).has_value(); }
+  bool HasZoneBeyondPage(int page) const;
+  bool HasRegistrationZoneOnPage(int16_t page) const;
+
+  int TotalZones() const { return static_cast<int>(entries_.size()); }
+  int CountOcrZones() const;
+  int CountManualZones() const { return TotalZones() - CountOcrZones(); }
+  int CountZonesOnPage(int16_t page) const;
+  int16_t CountOcrPages() const;
+
+  const ZoneList& entries() const { return entries_; }
+
+ protected:
+  // Replaces the entry of that page and number, or adds one. The cursor moves onto it.
+  void PutEntry(const CZoneEntry& entry);
+
+  // The other entries keep their numbers.
+  void RemoveEntry(int16_t page, int16_t zone);
+
+  ZoneList entries_;
+
+ private:
+  static constexpr int kNowhere = -1;
+
+  int IndexOf(int16_t page, int16_t zone) const;
+  Entry At(int index) const;
+  Entry MoveTo(int index);
+
+  int cursor_ = kNowhere;
+};
+
+}  // namespace tarnel
