@@ -1,8 +1,10 @@
 #include "platform/ui/message_box.h"
 
+#include <memory>
 #include <vector>
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 
 #include "platform/ui/text.h"
@@ -57,6 +59,18 @@ std::vector<Button> ButtonsOf(os::BoxButtons buttons) {
   return {kOk};
 }
 
+// A box is as wide as its text, and a short text would leave the caption cut.
+void MakeRoomForCaption(QMessageBox& window) {
+  constexpr int kTitleBarButtons = 130;
+  QFont bold = window.font();
+  bold.setBold(true);
+  const int width = QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kTitleBarButtons;
+  if (auto* grid = qobject_cast<QGridLayout*>(window.layout())) {
+    auto spacer = std::make_unique<QSpacerItem>(width, 0, QSizePolicy::Minimum);
+    grid->addItem(spacer.release(), grid->rowCount(), 0, 1, grid->columnCount());
+  }
+}
+
 }  // namespace
 
 BoxAnswer RunMessageBox(const os::MessageBox& box) {
@@ -74,6 +88,7 @@ BoxAnswer RunMessageBox(const os::MessageBox& box) {
     }
   }
   window.setEscapeButton(buttons.back().id);
+  MakeRoomForCaption(window);
 
   const WaitCursorPause pause;
   const int pressed = window.exec();
