@@ -35,6 +35,7 @@ QRect Padded(const QRect& box) { return box.adjusted(kPadding, 0, -kPadding, 0);
 std::vector<QRect> Divide(const QRect& band, const auto& parts) {
   int total = 0;
   for (const auto& part : parts) total += part.share;
+  if (total == 0) return {};
   std::vector<QRect> boxes;
   int taken = 0;
   for (const auto& part : parts) {

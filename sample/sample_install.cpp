@@ -2,9 +2,12 @@
 // classes. An existing installation is only listed.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 #include "lib/lmr/lmrdoccl.h"
 #include "lib/vlx/vlxfile.h"
@@ -65,6 +68,7 @@ bool Fill(const VlxEnvironment& environment) {
   // Only for its fonts, which need no screen.
   ::setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/1);
   ::unsetenv("QT_QPA_PLATFORMTHEME");
+  QLoggingCategory::setFilterRules("default.warning=false");  // About the desktop that it lacks.
   int argc = 0;
   const QGuiApplication fonts(argc, nullptr);
 

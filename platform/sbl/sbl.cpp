@@ -37,7 +37,8 @@ std::vector<Token> Analyse(std::string_view text, std::vector<Diagnostic>& error
 
   // A line's further errors mostly follow from its first, as when an open string swallows a ")".
   std::ranges::stable_sort(errors, {}, &Diagnostic::line);
-  errors.erase(std::ranges::unique(errors, {}, &Diagnostic::line).begin(), errors.end());
+  const auto sameLine = [](const Diagnostic& a, const Diagnostic& b) { return a.line == b.line; };
+  errors.erase(std::unique(errors.begin(), errors.end(), sameLine), errors.end());
   return tokens;
 }
 
