@@ -165,7 +165,8 @@ ResultCode LmrBatch::TakeClassInfo(LmrId docClassId) {
   if (LmrIsFailure(releaseFound)) return releaseFound;
 
   record.batchDirectory = docClass.record.batchDirectory;
-  record.imageDirectory = os::JoinPath(record.batchDirectory, BatchIdText(record.batchId));
+  const std::string_view parent = record.batchDirectory;
+  record.imageDirectory = os::JoinPath(parent.empty() ? "\\" : parent, BatchIdText(record.batchId));
   block.className = docClass.record.name;
   CopyEnabledSteps(docClass.record, block);
   block.language = ocrFound == kOk ? static_cast<int16_t>(ocr.record.language) : kDefaultLanguage;

@@ -1,0 +1,463 @@
+// The batch store, as LmrBatch drives it in file mode.
+#include "lib/lmr/batch_store.h"
+
+#include <algorithm>
+
+#include "lib/lmr/batch_name.h"
+#include "lib/lmr/test_batches.h"
+#include "platform/os/file_system.h"
+#include "platform/os/path.h"
+#include "tests/support/process.h"
+
+namespace tarnel {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Names = std::vector<std::string>;
+
+constexpr std::string_view kStore = "C:\\TARNEL\\DATABASE\\BATCHDIR";
+
+std::string PathOf(std::string_view name) { return os::JoinPath(kStore, name); }
+Names Files() { return os::FindFiles(PathOf("*.*"), os::kFindHidden); }
+
+// A batch on the route Scan, Index, Release; Release's alternate step is Index.
+BatchImage Sample(int32_t id, int16_t step = 1, BatchState state = kBatchReady) {
+  BatchImage image;
+  image.record.batchId = id;
+  image.record.docClassId = 1;
+  image.block.route = {{{kQueueScan, 0}, {kQueueIndex, 0}, {kQueueRelease, 0}}};
+  image.block.alternateSteps[2] = 2;
+  image.block.state = state;
+  image.block.priority = kPriorityNormal;
+  image.block.EnterStep(step);
+  return image;
+}
+
+void Put(std::string_view name, const BatchImage& image) {
+  test::PutFile(PathOf(name), {reinterpret_cast<const char*>(&image), sizeof image});
+}
+
+BatchImage Get(std::string_view name) {
+  BatchImage image;
+  const std::string bytes = test::GetFile(PathOf(name));
+  EXPECT_EQ(bytes.size(), sizeof image) << name;
+  bytes.copy(reinterpret_cast<char*>(&image), sizeof image);
+  return image;
+}
+
+void Take(LmrBatch& batch, const BatchImage& image) {
+  batch.record = image.record;
+  batch.block = image.block;
+}
+
+os::File Hold(std::string_view name) {
+  os::File file;
+  EXPECT_EQ(file.Open(PathOf(name), os::Access::kRead, os::Share::kExclusive), os::Error::kNone);
+  return file;
+}
+
+// A program that uses the store and nothing else of the database.
+struct Client {
+  explicit Client(std::string_view directory = test::kDatabaseDirectory) {
+    database.SetDirectory(directory);
+    batch.Open(database, kOpenNormal);
+  }
+
+  VlxEnvironment environment = test::TestEnvironment();
+  LmrDatabase database{&environment};
+  LmrBatch batch;
+};
+
+class BatchStoreTest : public test::SandboxTest, protected Client {
+ protected:
+  BatchStoreTest() { os::MakeDirectories(kStore); }
+
+  Names Scan(const BatchFilter& filter = {}) {
+    Names names;
+    batch.filter = filter;
+    ResultCode result = batch.Find();
+    for (; result == kOk; result = batch.Next()) names.push_back(batch.fileName());
+    EXPECT_EQ(result, LMR_NOT_FOUND);
+    return names;
+  }
+
+  // Stores the batch and holds its file.
+  void PutAndHold(std::string_view name, const BatchImage& image) {
+    Put(name, image);
+    ASSERT_EQ(batch.Find(), kOk);
+    ASSERT_EQ(batch.OpenBatchFile(), kOk);
+  }
+};
+
+// ---- Adding and scanning
+
+TEST_F(BatchStoreTest, AddPutsTheWholeBatchIntoItsFirstQueue) {
+  Take(batch, Sample(0x1A2B, 3, kBatchStateUnset));
+  batch.block.taken = 1;
+  batch.releaseCopy.endTime = "173000";
+  ASSERT_EQ(batch.SetActPages(70000), kOk);
+  ASSERT_EQ(batch.SetActDocs(7), kOk);
+  ASSERT_EQ(batch.Add(kCommit), kOk);
+
+  ASSERT_THAT(Files(), ElementsAre("00001A2B.SCN"));
+  const std::string bytes = test::GetFile(PathOf("00001A2B.SCN"));
+  EXPECT_EQ(bytes.size(), 2640u);
+  EXPECT_EQ(bytes.substr(0, 12), std::string("\0\0\0\0\x2B\x1A\0\0\xE0\xFC\xB6\0", 12));
+  EXPECT_EQ(bytes.substr(838, 16), std::string("\3\0\0\0\0\0\0\0\1\0\0\0\2\0\1\0", 16));
+
+  Client other;
+  int32_t pages = 0;
+  ASSERT_EQ(other.batch.Next(), kOk);
+  EXPECT_EQ(other.batch.GetActPages(pages), kOk);
+  EXPECT_EQ(pages, 70000);
+  EXPECT_EQ(other.batch.GetActDocs(), 7);
+  EXPECT_EQ(other.batch.GetReleaseEndTime(), "17:30:00");
+  EXPECT_EQ(other.batch.Next(), LMR_NOT_FOUND);
+  EXPECT_EQ(+other.batch.record.batchId, 0);
+  EXPECT_THAT(test::TakeErrorLog(), IsEmpty());
+}
+
+TEST_F(BatchStoreTest, AddRefusesAnIncompleteBatch) {
+  const std::pair<void (*)(LmrBatch&), ResultCode> cases[] = {
+      {[](LmrBatch& b) { b.record.batchId = 0; }, kErrNoBatchId},
+      {[](LmrBatch& b) { b.record.docClassId = 0; }, kErrNoDocClass},
+      {[](LmrBatch& b) { b.block.route = {}; }, kErrNoQueue},
+      {[](LmrBatch& b) { b.block.priority = kPriorityUnset; }, kErrNotAllowed},
+      {[](LmrBatch&) { os::RemoveDirectory(kStore); }, kErrNoBatchStore},
+      {[](LmrBatch& b) { b.Close(kCloseEnd); }, kErrNotOpen},
+  };
+  for (const auto& [spoil, expected] : cases) {
+    Take(batch, Sample(1));
+    spoil(batch);
+    EXPECT_EQ(batch.Add(kCommit), expected);
+    EXPECT_THAT(test::TakeErrorLog(), ElementsAre(os::Format("0x%08x", expected), "LmrBatch::Add"));
+    EXPECT_THAT(Files(), IsEmpty());
+  }
+}
+
+TEST_F(BatchStoreTest, AFailedAddRemovesOnlyAFileThatItCreated) {
+  Put("00000001.SRN", Sample(1));
+  Take(batch, Sample(1));
+  {
+    const os::File holder = Hold("00000001.SRN");
+    EXPECT_EQ(batch.Add(kCommit), kErrSharingViolation);
+  }
+  const test::ScopedFault fault(os::Operation::kWrite, "BATCHDIR", os::Error::kDiskFull);
+  EXPECT_EQ(batch.Add(kCommit), kErrFileWrite);
+  EXPECT_EQ(clock.slept, std::chrono::seconds(50));
+  Take(batch, Sample(2));
+  EXPECT_EQ(batch.Add(kCommit), kErrFileWrite);
+  EXPECT_THAT(Scan(), ElementsAre("00000001.SRN"));
+  EXPECT_EQ(Files().size(), 1u);
+}
+
+TEST_F(BatchStoreTest, TheFilterChoosesByNameAndByContent) {
+  BatchImage failed = Sample(2, 1, kBatchError);
+  failed.record.queueErrors = 1 << 2;
+  failed.block.priority = kPriorityUrgent;
+  BatchImage named = Sample(3, 2, kBatchSuspended);
+  named.record.name = "Mail";
+  named.record.processingUser = "ANN";
+  named.record.docClassId = 9;
+  named.record.queueErrors = 1 << 17;
+  Put("00000001.SRN", Sample(1));
+  Put("00000002.EEU", failed);
+  Put("00000003.ISN", named);
+  Put("00000004.irn", Sample(4, 2));
+
+  const std::pair<BatchFilter, Names> cases[] = {
+      {{}, {"00000001.SRN", "00000002.EEU", "00000003.ISN", "00000004.irn"}},
+      {{.batchId = 4}, {"00000004.irn"}},
+      {{.queue = kQueueScan, .queueError = BatchFilter::kNotInError}, {"00000001.SRN"}},
+      {{.queue = kQueueScan, .queueError = BatchFilter::kInError}, {"00000002.EEU"}},
+      {{.queue = kQueueIndex, .queueError = BatchFilter::kNotInError}, {"00000004.irn"}},
+      {{.queue = kQueueIndex, .queueError = BatchFilter::kInError}, {"00000003.ISN"}},
+      {{.queue = kQueueIndex, .states = kBatchReady | kBatchSuspended},
+       {"00000004.irn", "00000003.ISN"}},
+      {{.docClassId = 9}, {"00000003.ISN"}},
+      {{.priority = kPriorityUrgent}, {"00000002.EEU"}},
+      {{.name = os::FixedText<30>("Mail")}, {"00000003.ISN"}},
+      {{.name = os::FixedText<30>("mail")}, {}},
+      {{.user = os::FixedText<49>("ANN")}, {"00000003.ISN"}},
+  };
+  for (const auto& [filter, expected] : cases) EXPECT_EQ(Scan(filter), expected);
+
+  batch.filter = {.queue = 4};
+  EXPECT_EQ(batch.Find(), kErrUnknownQueue);
+  EXPECT_EQ(batch.PassiveNext(true), kErrUnknownQueue);
+}
+
+TEST_F(BatchStoreTest, ScansADirectoryWhoseNameHoldsThePatternSeparator) {
+  os::MakeDirectories("C:\\NEW!\\BATCHDIR");
+  Client client("C:\\NEW!");
+  Take(client.batch, Sample(1));
+  ASSERT_EQ(client.batch.Add(kCommit), kOk);
+  EXPECT_EQ(client.batch.Find(), kOk);
+}
+
+TEST_F(BatchStoreTest, AScanDeletesBatchFilesOfTheWrongSizeAndNothingElse) {
+  BatchImage retired = Sample(3);
+  retired.flags = BatchImage::kRetired;
+  test::PutFile(PathOf("00000001.IRN"), std::string(2639, '\0'));
+  test::PutFile(PathOf("00000002.TXT"), "notes");
+  Put("00000003.SRN", retired);
+  Put("00000004.SRN", Sample(4));
+  {
+    const test::ScopedFault fault(os::Operation::kRemove, "IRN", os::Error::kAccessDenied);
+    EXPECT_THAT(Scan(), ElementsAre("00000004.SRN"));
+  }
+  EXPECT_THAT(Scan(), ElementsAre("00000004.SRN"));
+  EXPECT_THAT(Files(), ElementsAre("00000002.TXT", "00000003.SRN", "00000004.SRN"));
+  EXPECT_THAT(test::ErrorLogLines(), testing::Each(testing::HasSubstr(",lmrbat.cpp,")));
+  EXPECT_THAT(test::TakeErrorLog(),
+              ElementsAre("Deletion failed for corrupt batch file " + PathOf("00000001.IRN"),
+                          "Corrupt batch file " + PathOf("00000001.IRN") + " was deleted"));
+}
+
+TEST_F(BatchStoreTest, AFileWhoseNameAndContentDisagreeIsReportedByItsNameAndStays) {
+  Put("00001A2B.IRU", Sample(7));
+  Put("00001A2C.SRN", Sample(0x1A2C));
+  EXPECT_EQ(batch.Next(), kErrCorruptBatchFile);
+  EXPECT_THAT(test::TakeErrorLog(),
+              ElementsAre("00001A2B.IRU is corrupt.", "0x00020c09", "LmrBatch::Next"));
+  EXPECT_EQ(+batch.record.batchId, 0x1A2B);
+  EXPECT_EQ(batch.record.name, "00001A2B.IRU");
+  EXPECT_EQ(+batch.block.queue, kQueueIndex);
+  EXPECT_EQ(+batch.block.priority, kPriorityUrgent);
+  EXPECT_EQ(batch.Next(), kOk);
+
+  EXPECT_EQ(Client().batch.PassiveNext(false), kErrCorruptBatchFile);
+  EXPECT_EQ(Client().batch.PassiveNext(true), kOk);
+  EXPECT_EQ(Files().size(), 2u);
+}
+
+TEST_F(BatchStoreTest, AHeldBatchIsWaitedForByNextAndPassedOverByPassiveNext) {
+  Put("00000002.SRN", Sample(2));
+  PutAndHold("00000001.SRN", Sample(1));
+  EXPECT_EQ(batch.OpenBatchFile(), kErrBatchFileHeld);
+  test::TakeErrorLog();
+
+  Client passive;
+  EXPECT_EQ(passive.batch.PassiveNext(false), kOk);
+  EXPECT_EQ(passive.batch.fileName(), "00000002.SRN");
+  EXPECT_EQ(clock.sleeps, 0);
+
+  Client waiting;
+  EXPECT_EQ(waiting.batch.Next(), LMR_BATCH_HELD);
+  EXPECT_EQ(clock.slept, std::chrono::seconds(2));
+  EXPECT_EQ(waiting.batch.Next(), kOk);
+  clock.onSleep = [&] { batch.Close(kCloseEnd); };
+  EXPECT_EQ(waiting.batch.Find(), kOk);
+  EXPECT_EQ(waiting.batch.fileName(), "00000001.SRN");
+
+  const os::File holder = Hold("00000001.SRN");
+  clock.onSleep = nullptr;
+  EXPECT_EQ(waiting.batch.OpenBatchFile(), LMR_BATCH_HELD);
+  EXPECT_THAT(test::TakeErrorLog(), IsEmpty());
+}
+
+TEST_F(BatchStoreTest, ABatchThatIsAskedForByIdIsFollowedWhenItMoves) {
+  test::PutFile(PathOf("00000001.DOC"), "not a batch");
+  PutAndHold("00000001.SRN", Sample(1));
+  batch.moveRequest = BatchMove::kAdvance;
+  clock.onSleep = [&] { batch.Write(kCommit); };
+
+  Client follower;
+  follower.batch.filter.batchId = 1;
+  ASSERT_EQ(follower.batch.Next(), kOk);
+  EXPECT_EQ(follower.batch.fileName(), "00000001.IRN");
+
+  Client plain;
+  ASSERT_EQ(plain.batch.Next(), kOk);
+  ASSERT_EQ(batch.OpenBatchFile(), kOk);
+  ASSERT_EQ(batch.Write(kCommit), kOk);
+  EXPECT_EQ(plain.batch.OpenBatchFile(), LMR_NOT_FOUND);
+  ASSERT_EQ(follower.batch.OpenBatchFile(), kOk);
+  EXPECT_EQ(follower.batch.fileName(), "00000001.RRN");
+  EXPECT_EQ(follower.batch.Delete(kCommit), kOk);
+  EXPECT_THAT(Files(), ElementsAre("00000001.DOC"));
+}
+
+// ---- Changing
+
+TEST_F(BatchStoreTest, WriteFollowsTheMoveRequest) {
+  struct Case {
+    const char* from;
+    int16_t step;
+    BatchState state;  // As the caller sets it.
+    BatchMove move;
+    const char* to;
+    int32_t alternateQueue;
+  };
+  const Case cases[] = {
+      {"00000001.SRN", 1, kBatchReady, BatchMove::kStay, "00000001.SRN", 0},
+      {"00000001.SRN", 1, kBatchInProgress, BatchMove::kStay, "00000001.SIN", 0},
+      {"00000001.SRN", 1, kBatchStateUnset, BatchMove::kAdvance, "00000001.IRN", 0},
+      {"00000001.IRN", 2, kBatchSuspended, BatchMove::kAdvance, "00000001.RSN", kQueueIndex},
+      {"00000001.RRN", 3, kBatchStateUnset, BatchMove::kAdvance, "00000001.RDN", kQueueIndex},
+      {"00000001.RRN", 3, kBatchError, BatchMove::kToAlternate, "00000001.IRN", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    PutAndHold(c.from, Sample(1, c.step));
+    batch.block.state = c.state;
+    batch.moveRequest = c.move;
+    ASSERT_EQ(batch.SetProcessingUserID("ANN"), kOk);
+    ASSERT_EQ(batch.Write(kCommit), kOk);
+    EXPECT_THAT(Files(), ElementsAre(c.to));
+    EXPECT_EQ(batch.fileName(), c.to);
+    EXPECT_EQ(Get(c.to).record.processingUser, "ANN");
+    EXPECT_EQ(+Get(c.to).block.alternateQueue, c.alternateQueue);
+    EXPECT_EQ(batch.Write(kCommit), kErrNoBatchFileHeld);
+    ASSERT_EQ(os::Remove(PathOf(c.to)), os::Error::kNone);
+  }
+}
+
+TEST_F(BatchStoreTest, StepsAndTextsFromADamagedFileAreCheckedBeforeUse) {
+  struct Case {
+    int16_t step;
+    int16_t alternate;
+    BatchMove move;
+    ResultCode expected;
+  };
+  const Case cases[] = {
+      {1, 0, BatchMove::kToAlternate, kErrNoAlternateStep},
+      {1, 4, BatchMove::kToAlternate, kErrNoAlternateStep},
+      {1, 33, BatchMove::kToAlternate, kErrNoAlternateStep},
+      {1, -3000, BatchMove::kToAlternate, kErrNoAlternateStep},
+      {32767, 2, BatchMove::kToAlternate, kErrNoAlternateStep},
+      {0, 0, BatchMove::kAdvance, kErrUnknownQueue},
+      {-32768, 0, BatchMove::kStay, kErrUnknownQueue},
+  };
+  for (const Case& c : cases) {
+    BatchImage image = Sample(1);
+    image.block.step = c.step;
+    image.block.alternateSteps[0] = c.alternate;
+    std::ranges::fill(os::WritableBytesOf(image.record).subspan(46), std::byte{'x'});
+    batch.filter.name = std::string(30, 'x');
+    PutAndHold("00000001.SRN", image);
+    batch.moveRequest = c.move;
+    EXPECT_EQ(batch.Write(kCommit), c.expected) << c.step << ' ' << c.alternate;
+    EXPECT_THAT(Files(), ElementsAre("00000001.SRN"));
+    batch.CloseBatchFile();
+  }
+}
+
+TEST_F(BatchStoreTest, AFailedMoveLeavesTheBatchWhereItWasAndCanBeRepeated) {
+  PutAndHold("00000001.SRN", Sample(1));
+  batch.moveRequest = BatchMove::kAdvance;
+  for (const auto operation : {os::Operation::kWrite, os::Operation::kSync}) {
+    const test::ScopedFault fault(operation, ".IRN", os::Error::kDiskFull);
+    EXPECT_EQ(batch.Write(kCommit), kErrFileWrite);
+    EXPECT_THAT(Files(), ElementsAre("00000001.SRN"));
+  }
+  EXPECT_EQ(batch.Write(kCommit), kOk);
+  EXPECT_THAT(Scan(), ElementsAre("00000001.IRN"));
+}
+
+TEST_F(BatchStoreTest, AFileThatCannotBeRemovedIsGoneOnlyIfItCouldBeMarked) {
+  struct Case {
+    bool deleting;
+    bool markFails;
+    ResultCode expected;
+    Names left;
+  };
+  const Case cases[] = {
+      {true, false, kOk, {}},
+      {true, true, kErrRemoveBatchFile, {"00000001.SRN"}},
+      {false, true, kErrRemoveBatchFile, {"00000001.SRN"}},
+      {false, false, kOk, {"00000001.IRN"}},
+  };
+  for (const Case& c : cases) {
+    PutAndHold("00000001.SRN", Sample(1));
+    const test::ScopedFault fault([&](os::Operation operation, std::string_view path) {
+      const bool fails = operation == os::Operation::kRemove ||
+                         (operation == os::Operation::kWrite && c.markFails);
+      return fails && path.ends_with(".SRN") ? os::Error::kHardIo : os::Error::kNone;
+    });
+    batch.moveRequest = BatchMove::kAdvance;
+    EXPECT_EQ(c.deleting ? batch.Delete(kCommit) : batch.Write(kCommit), c.expected);
+    EXPECT_THAT(test::TakeErrorLog(), Contains("0x00028014"));
+    EXPECT_EQ(Scan(), c.left);
+  }
+}
+
+TEST_F(BatchStoreTest, AScanThatHasGoneOnCannotChangeTheFileStillHeld) {
+  Put("00000002.SRN", Sample(2));
+  PutAndHold("00000001.SRN", Sample(1));
+  ASSERT_EQ(batch.Next(), kOk);
+  EXPECT_EQ(batch.Write(kCommit), kErrNoBatchFileHeld);
+  EXPECT_EQ(batch.Delete(kCommit), kErrNotAllowed);
+  batch.CloseBatchFile();
+  EXPECT_THAT(Scan(), ElementsAre("00000001.SRN", "00000002.SRN"));
+}
+
+// ---- Two programs
+
+// Waits are short, so that the programs meet often.
+class HastyClock : public os::Clock {
+  os::Milliseconds TickCount() override { return {}; }
+  void Sleep(os::Milliseconds) override { ::usleep(500); }
+  os::DateTime LocalTime() override { return {1996, 3, 5}; }
+};
+
+ResultCode Advance(LmrBatch& batch, int32_t id) {
+  batch.filter.batchId = id;
+  TARNEL_TRY(batch.Find());
+  ResultCode opened = LMR_BATCH_HELD;
+  while (opened == LMR_BATCH_HELD) opened = batch.OpenBatchFile();
+  TARNEL_TRY(opened);
+  batch.moveRequest = BatchMove::kAdvance;
+  return batch.Write(kCommit);
+}
+
+TEST_F(BatchStoreTest, NoBatchIsLostOrTakenForCorruptWhileAnotherProgramMovesAndAddsThem) {
+  constexpr int32_t kBatches = 150;
+  const std::string stop = root.path() + "/stop";
+
+  test::Process scanner = test::Process::Fork([&] {
+    HastyClock hasty;
+    os::SetClock(&hasty);
+    Client client;
+    for (bool first = true; !os::Exists(stop); first = false) {
+      for (ResultCode result = client.batch.Find(); result != LMR_NOT_FOUND;) {
+        if (LmrIsFailure(result)) return 1;
+        result = client.batch.Next();
+      }
+      if (first && ::write(STDOUT_FILENO, "scanning", 8) < 0) return 2;
+    }
+    return 0;
+  });
+  ASSERT_TRUE(test::WaitUntil([&] { return !scanner.Output().empty(); }));
+
+  test::Process mover = test::Process::Fork([&] {
+    HastyClock hasty;
+    os::SetClock(&hasty);
+    // A pause before each write lets the scanner meet files that are not filled yet.
+    os::SetFaultHook([](os::Operation operation, std::string_view) {
+      if (operation == os::Operation::kWrite) os::Sleep({});
+      return os::Error::kNone;
+    });
+    Client client;
+    for (int32_t id = 1; id <= kBatches; ++id) {
+      Take(client.batch, Sample(id));
+      if (client.batch.Add(kCommit) != kOk) return 1;
+      if (Advance(client.batch, id) != kOk || Advance(client.batch, id) != kOk) return 2;
+    }
+    return 0;
+  });
+  EXPECT_EQ(mover.Wait(), 0);
+  test::PutFile(stop, "");
+  EXPECT_EQ(scanner.Wait(), 0);
+
+  // On a busy machine a reader may outlast the attempts to remove a retired file.
+  EXPECT_THAT(test::TakeErrorLog(), testing::Each("0x00028014"));
+  Names expected;
+  for (int32_t id = 1; id <= kBatches; ++id) expected.push_back(BatchIdText(id) + ".RRN");
+  EXPECT_EQ(Scan(), expected);
+}
+
+}  // namespace
+}  // namespace tarnel

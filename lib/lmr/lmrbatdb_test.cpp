@@ -1,0 +1,263 @@
+// Private batch databases, and the unique numbers.
+#include "lib/lmr/lmrbatv.h"
+#include "lib/lmr/test_batches.h"
+#include "lib/vlx/vlxfile.h"
+#include "platform/os/file_system.h"
+#include "platform/os/path.h"
+#include "tests/support/process.h"
+
+namespace tarnel {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string kBatchDirectory = "C:\\TARNEL\\DATABASE\\00001A2B";
+const std::string kLocalDirectory = "C:\\LOCAL";
+
+// What the database directory holds of the batch.
+std::vector<std::string> BatchEntries() {
+  return os::FindFiles(kBatchDirectory + ".*", os::kFindDirectories);
+}
+
+class BatchDatabaseTest : public test::NewBatchTest {
+ protected:
+  BatchDatabaseTest() { database.SetLocalDirectory(kLocalDirectory); }
+
+  ResultCode Login(BatchLoginFlags flags) { return database.BatchDatabaseLogin(batch, flags); }
+
+  void Create() {
+    ASSERT_EQ(Login(kBatchLoginCreate), kOk);
+    ASSERT_EQ(database.BatchDatabaseLogout(true), kOk);
+  }
+
+  size_t CountDocuments(BatchLoginFlags flags = 0) {
+    EXPECT_EQ(Login(flags), kOk);
+    const size_t count = test::ReadAll<LmrDocument>(database).size();
+    EXPECT_EQ(database.BatchDatabaseLogout(false), kOk);
+    return count;
+  }
+};
+
+TEST_F(BatchDatabaseTest, HoldsTheSetupAndOnlyItsOwnBatch) {
+  test::AddRecord<LmrFieldTemplate>(database, {.dataType = kSqlChar});
+  test::PutFile("C:\\TARNEL\\DATABASE\\EMPTYDB\\RDM.INI", "empty");
+  test::PutFile(kBatchDirectory + "\\TESTER0.LOG", "stale");
+  test::PutFile(kBatchDirectory + "\\VISTA.TAF", "stale");
+  ASSERT_EQ(Login(kBatchLoginCreate), kOk);
+  EXPECT_EQ(Login(0), kErrNotAllowed);
+  EXPECT_EQ(os::FindFiles(kBatchDirectory + "\\*.*").size(), 24u);
+  EXPECT_EQ(test::GetFile(kBatchDirectory + "\\RDM.INI"), "empty");
+  EXPECT_EQ(test::ReadAll<LmrBatch>(database).at(0).name, "Monday");
+  test::AddRecord<LmrFieldTemplate>(database, {.dataType = kSqlChar});
+  EXPECT_EQ(test::ReadAll<LmrFieldTemplate>(database).size(), 5u);
+
+  ASSERT_EQ(database.BatchDatabaseLogout(true), kOk);
+  EXPECT_EQ(test::ReadAll<LmrFieldTemplate>(database).size(), 4u);
+  EXPECT_EQ(database.BatchDatabaseLogout(true), kOk);
+}
+
+TEST_F(BatchDatabaseTest, ARefusedLoginTouchesNothing) {
+  EXPECT_EQ(Login(kBatchLoginSemaphore), kErrNoBatchDatabase);
+  EXPECT_EQ(database.BatchDatabaseLogin(LmrBatch(), kBatchLoginCreate), kErrNoBatchId);
+  LmrDatabase deep(&environment);
+  deep.SetDirectory("C:\\" + std::string(23, 'D'));
+  EXPECT_EQ(deep.BatchDatabaseLogin(batch, kBatchLoginCreate), kErrDirectoryTooLong);
+  EXPECT_THAT(BatchEntries(), IsEmpty());
+
+  Create();
+  test::TakeErrorLog();
+  EXPECT_EQ(Login(kBatchLoginCreate), kErrBatchDatabaseExists);
+  EXPECT_THAT(test::TakeErrorLog(), ElementsAre("0x00021019", "LmrDatabase::XferDatabaseFiles",
+                                                "LmrDatabase::BatchDatabaseLogin"));
+  EXPECT_EQ(CountDocuments(), 0u);
+}
+
+TEST_F(BatchDatabaseTest, ALoginThatFailsWhileMakingItLeavesNothingBehind) {
+  constexpr BatchLoginFlags kFlags = kBatchLoginCreate | kBatchLoginSemaphore;
+  const std::tuple<os::Operation, const char*, ResultCode, std::string> cases[] = {
+      {os::Operation::kOpen, ".SEM", kErrFileOther, "0x00050020"},
+      {os::Operation::kMakeDirectory, "1A2B", kErrMakeBatchDirectory, "mkdir " + kBatchDirectory},
+      {os::Operation::kOpen, "DATABASE\\TRVZONE", kErrHardIo,
+       "C:\\TARNEL\\DATABASE\\TRVZONE.DAT ==> " + kBatchDirectory + "\\TRVZONE.DAT"},
+  };
+  for (const auto& [operation, path, expected, line] : cases) {
+    const test::ScopedFault fault(operation, path, os::Error::kHardIo);
+    EXPECT_EQ(Login(kFlags), expected);
+    EXPECT_THAT(test::TakeErrorLog(), Contains(line));
+    EXPECT_THAT(BatchEntries(), IsEmpty());
+  }
+
+  batch.record.docClassId = 0;  // The header is refused, in the very last step.
+  EXPECT_EQ(Login(kFlags | kBatchLoginCopyLocal), kErrNoDocClass);
+  EXPECT_EQ(+database.GetError().code, kErrNoDocClass);
+  EXPECT_THAT(BatchEntries(), IsEmpty());
+  EXPECT_EQ(test::ReadAll<LmrDocClass>(database).size(), 1u);
+}
+
+TEST_F(BatchDatabaseTest, AFailedCopyRemovesTheFileSetAndABusySourceIsWaitedFor) {
+  test::PutFile(kLocalDirectory + "\\NOTES.TXT", "mine");
+  test::EngineFaults faults;
+  faults.Fail(RdmCall::kCopyFile, kRdmFileBusy, 3);
+  EXPECT_EQ(database.XferDatabaseFiles(database.directory(), kLocalDirectory, BatchFiles::kCopy),
+            kOk);
+  EXPECT_EQ(clock.slept, std::chrono::seconds(6));
+
+  faults.Fail(RdmCall::kCopyFile, kRdmNoSpace, 1, /*skip=*/1);
+  EXPECT_EQ(database.XferDatabaseFiles(database.directory(), kLocalDirectory, BatchFiles::kCopy),
+            kErrDiskFull);
+  EXPECT_THAT(os::FindFiles(kLocalDirectory + "\\*.*"), ElementsAre("NOTES.TXT"));
+}
+
+TEST_F(BatchDatabaseTest, AdmitsOneProgramAndLeavesItsSemaphoreAndFilesAlone) {
+  const auto other = test::LoginAs("OTHER1");
+  other->SetLocalDirectory(kLocalDirectory);
+  ASSERT_EQ(Login(kBatchLoginCreate | kBatchLoginSemaphore | kBatchLoginCopyLocal), kOk);
+  AddDocument(1);
+  for (const BatchLoginFlags flags :
+       {kBatchLoginSemaphore | kBatchLoginCreate, +kBatchLoginUseLocal, +kBatchLoginCopyLocal}) {
+    EXPECT_EQ(other->BatchDatabaseLogin(batch, flags), kErrBatchDatabaseInUse) << flags;
+  }
+  EXPECT_EQ(clock.sleeps, 0);
+  ASSERT_EQ(database.BatchDatabaseLogout(true), kOk);
+  EXPECT_THAT(BatchEntries(), ElementsAre("00001A2B"));
+
+  test::PutFile(kBatchDirectory + ".SEM", "");
+  EXPECT_EQ(CountDocuments(), 1u);
+  EXPECT_THAT(BatchEntries(), Contains("00001A2B.SEM"));
+  EXPECT_EQ(CountDocuments(kBatchLoginSemaphore), 1u);  // Nobody holds that one.
+}
+
+TEST_F(BatchDatabaseTest, ALocalCopyIsCopiedBackOnlyWhenItIsKept) {
+  Create();
+  ASSERT_EQ(Login(kBatchLoginCopyLocal), kOk);
+  AddDocument(1);
+  ASSERT_EQ(database.BatchDatabaseLogout(false), kOk);
+  EXPECT_EQ(CountDocuments(), 0u);
+
+  ASSERT_EQ(Login(kBatchLoginUseLocal), kOk);
+  AddDocument(2);
+  ASSERT_EQ(database.BatchDatabaseLogout(true), kOk);
+  EXPECT_EQ(CountDocuments(kBatchLoginUseLocal), 2u);
+  EXPECT_EQ(CountDocuments(), 0u);
+
+  database.SetLocalDirectory("");
+  ASSERT_EQ(Login(kBatchLoginCopyLocal), kOk);
+  AddDocument(1);
+  ASSERT_EQ(database.BatchDatabaseLogout(false), kOk);
+  EXPECT_EQ(CountDocuments(), 1u);
+}
+
+TEST_F(BatchDatabaseTest, AFailedCopyBackIsReportedAndLeavesBothDatabases) {
+  Create();
+  const std::pair<os::Operation, const char*> cases[] = {{os::Operation::kOpen, ".NEW\\TRVBAT.KEY"},
+                                                         {os::Operation::kRename, ".NEW"},
+                                                         {os::Operation::kRename, "00001A2B"}};
+  for (const auto& [operation, path] : cases) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(Login(kBatchLoginCopyLocal | kBatchLoginSemaphore), kOk);
+    AddDocument(1);
+    {
+      const test::ScopedFault fault(operation, path, os::Error::kHardIo);
+      EXPECT_EQ(database.BatchDatabaseLogout(true), kErrHardIo);
+    }
+    EXPECT_THAT(test::TakeErrorLog(), Contains("LmrDatabase::BatchDatabaseLogout"));
+    EXPECT_THAT(BatchEntries(), ElementsAre("00001A2B"));
+    EXPECT_EQ(CountDocuments(), 0u);
+    EXPECT_EQ(CountDocuments(kBatchLoginUseLocal), 1u);
+  }
+}
+
+TEST_F(BatchDatabaseTest, WhatAProgramWroteToItsLocalCopyIsThereAfterTheCopyBack) {
+  test::Process scanner = test::Process::Fork([&] {
+    LmrDatabase own(&environment);
+    own.SetDirectory(test::kDatabaseDirectory);
+    own.SetLocalDirectory(kLocalDirectory);
+    own.SetUserName("SCAN1");
+    if (own.Login() != kOk) return 1;
+    if (own.BatchDatabaseLogin(
+            batch, kBatchLoginCreate | kBatchLoginCopyLocal | kBatchLoginSemaphore) != kOk) {
+      return 2;
+    }
+    const LmrId id = test::AddRecord<LmrDocument>(own, {.batchId = test::kBatchId, .number = 1}).id;
+    test::AddRecord<LmrPage>(own, {.pageId = 42, .documentId = id});
+    LmrBatchField amount;
+    amount.record = {.valueId = 1, .fieldId = docClass.fieldIds[2], .documentId = id};
+    amount.Open(own, kOpenNormal);
+    amount.SetValue("12.5");
+    amount.Add(kCommit);
+    amount.Close(kCloseEnd);
+    return own.BatchDatabaseLogout(true) == kOk ? 0 : 3;
+  });
+  ASSERT_EQ(scanner.Wait(), 0);
+  VlxDeleteTree(kLocalDirectory);
+  EXPECT_THAT(BatchEntries(), ElementsAre("00001A2B"));
+
+  ASSERT_EQ(Login(kBatchLoginSemaphore), kOk);
+  EXPECT_EQ(test::ReadAll<LmrBatch>(database).at(0).name, "Monday");
+  const LmrId document = test::ReadAll<LmrDocument>(database).at(0).id;
+  EXPECT_EQ(+test::ReadAll<LmrPage>(database).at(0).pageId, 42);
+  LmrBatchField amount;
+  amount.filter.documentId = document;
+  ASSERT_EQ(amount.Open(database, kOpenNormal), kOk);
+  ASSERT_EQ(amount.Find(), kOk);
+  EXPECT_EQ(amount.GetValue(), "12.50");
+  EXPECT_THAT(test::TakeErrorLog(), IsEmpty());
+}
+
+// Each commit gives every release record the next generation as its first value.
+ResultCode CommitGeneration(LmrDatabase& database, int16_t generation) {
+  LmrRelease release;
+  TARNEL_TRY(release.Open(database, kOpenUpdate));
+  TARNEL_TRY(LmrForEach(release, [&] {
+    release.record.values[0] = generation;
+    return release.Write(kKeepOpen);
+  }));
+  return release.Close(kCloseEnd);
+}
+
+TEST_F(BatchDatabaseTest, OneMadeWhileAnotherProgramCommitsIsConsistent) {
+  constexpr LmrId kRecords = 40;  // Enough to spread over many pages of the file.
+  constexpr int kGenerationsToSee = 15;
+  for (LmrId id = 1; id <= kRecords; ++id) test::AddRecord<LmrRelease>(database, {id});
+  test::Process writer = test::Process::Fork([] {
+    const auto own = test::LoginAs("WRITER1");
+    for (int generation = 0;; ++generation) {
+      if (CommitGeneration(*own, static_cast<int16_t>(generation)) != kOk) return 1;
+    }
+  });
+
+  int seen = 0;
+  int16_t last = ReleaseRecord::kNotSet;
+  EXPECT_TRUE(test::WaitUntil([&] {
+    EXPECT_EQ(Login(kBatchLoginCreate), kOk);
+    const auto copies = test::ReadAll<LmrRelease>(database);
+    EXPECT_EQ(copies.size(), size_t{kRecords});
+    const int16_t generation = copies.at(0).values[0];
+    for (const ReleaseRecord& copy : copies) EXPECT_EQ(+copy.values[0], generation);
+    EXPECT_EQ(database.BatchDatabaseLogout(true), kOk);
+    VlxDeleteTree(kBatchDirectory);
+    if (std::exchange(last, generation) != generation) ++seen;
+    return seen == kGenerationsToSee || HasFailure();
+  }));
+  EXPECT_TRUE(writer.IsRunning());
+}
+
+TEST_F(BatchDatabaseTest, UniqueNumbersComeFromTheSharedCounter) {
+  uint32_t number = 0;
+  EXPECT_EQ(database.NextUniqueNumber(number), kOk);
+  EXPECT_EQ(number, 1u);
+  EXPECT_EQ(database.SetUniqueNumber(number, 500), kOk);
+  EXPECT_EQ(number, 2u);
+  EXPECT_EQ(database.GetUniqueNumber(number), kOk);
+  EXPECT_EQ(number, 500u);
+  EXPECT_EQ(test::GetFile("C:\\TARNEL\\DATABASE\\UNIQUE.DAT"), std::string("500", 4));
+
+  const test::ScopedFault fault(os::Operation::kOpen, "UNIQUE", os::Error::kHardIo);
+  EXPECT_EQ(database.NextUniqueNumber(number), kErrHardIo);
+  EXPECT_THAT(test::TakeErrorLog(), ElementsAre("0x00050056"));
+}
+
+}  // namespace
+}  // namespace tarnel
