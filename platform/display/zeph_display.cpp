@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -115,8 +116,7 @@ bool ZEPHDisplay::Store(Property property, int32_t value) {
     case kMode:
       return SetMode(value);
     case kSelectedZone:
-      selected_ = std::max(value, 0);
-      ScrollToSelection();
+      if (std::exchange(selected_, std::max(value, 0)) != value) ScrollToSelection();
       break;
     case kCurrentRect:
       currentRect_ = value;

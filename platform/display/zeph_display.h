@@ -46,7 +46,7 @@ class ZEPHDisplay : public QAbstractScrollArea, private GestureTarget {
     kScaleMode,     // a ScaleMode
     kScaleFactor,   // what one zoom click adds to the scale, 1 to 100 tenths: 10 doubles it
     kMode,          // a Mode
-    kSelectedZone,  // up to kNumRects; 0 or less selects none. Raises no signal
+    kSelectedZone,  // up to kNumRects, 0 or less for none; a new one is scrolled into view
     kCurrentRect,   // 1 to kNumRects + 1; naming an existing rectangle loads the next four from it
     kZLeft,         // the edges for kActionAddRect, within 16 bits; setting them moves nothing
     kZTop,          //
@@ -85,7 +85,8 @@ class ZEPHDisplay : public QAbstractScrollArea, private GestureTarget {
 
   explicit ZEPHDisplay(QWidget* parent = nullptr);
 
-  // Both answer whether the value was taken, or the action succeeded. Neither shows a message.
+  // Both answer whether the value was taken, or the action succeeded. Neither shows a message, and
+  // only kActionDeleteRect raises a signal.
   [[nodiscard]] bool Set(Property property, int32_t value);
   [[nodiscard]] bool Set(TextProperty property, std::string text);
 
