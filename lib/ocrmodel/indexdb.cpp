@@ -123,8 +123,11 @@ ResultCode CIndexDb::AddDescriptor(int32_t fieldId, int16_t page, int16_t zone,
   TARNEL_TRY(descriptor.Open(kOpenUpdate, kLockIndexDesc | kLockFieldTemplate));
   TARNEL_TRY(descriptor.LookAndRead(found));
   if (!found) {
-    const int16_t type =
-        CAdminTemplate(nullptr, descriptor.object.writeMask).GetFieldType(m_pDatabase, fieldId);
+    CAdminTemplate admin(nullptr, descriptor.object.writeMask);
+    const int16_t type = admin.GetFieldType(m_pDatabase, fieldId);
+
+    // A missing template does no harm, but any other failure has cost the transaction.
+    if (!m_pDatabase->IsTransactionOpen()) return admin.m_error.code;
     *descriptor = {.docClassId = m_docClassId,
                    .fieldId = fieldId,
                    .displayScale = kDisplayScale,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,15 +93,13 @@ class ModelTest : public DocClassTest {
                           const std::function<void()>& checkFailure) {
     for (int calls = 0; !HasFailure(); ++calls) {
       SCOPED_TRACE("failing engine call " + std::to_string(calls));
-      const ResultCode result = [&] {
-        const FailingCall fault(calls);
-        return operation();
-      }();
+      std::optional<FailingCall> fault(calls);
+      const ResultCode result = operation();
+      const bool struck = fault->struck();
+      fault.reset();
+      EXPECT_EQ(result != kOk, struck);
+      if (result == kOk) return;
       boxes.shown.clear();
-      if (result == kOk) {
-        EXPECT_GT(calls, 0);
-        return;
-      }
       EXPECT_FALSE(database.IsTransactionOpen());
       EXPECT_TRUE(database.heldLocks().empty());
       checkFailure();
