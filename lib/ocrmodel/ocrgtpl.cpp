@@ -122,10 +122,16 @@ ResultCode COcrTemplate::HeaderExists(int32_t& fullTextHeaderId, int32_t& indexi
   return header.CloseAndAnswer(found);
 }
 
-ResultCode COcrTemplate::RefreshHeaderIds() {
+ResultCode COcrTemplate::DeleteSetup(const std::function<ResultCode()>& steps) {
+  const ScopedLockOption locks(m_lockMask, kOcrSaveLocks | kLockProcessDesc);
+  HeaderJob transaction(Context(), kHeaderReports);  // Its close commits, on every path.
+  TARNEL_TRY(transaction.Open(kOpenUpdate));
+
   const ResultCode exists = HeaderExists(m_fullTextHeaderId, m_indexingHeaderId);
+  TARNEL_TRY(FailureOf(exists));
   if (exists == kAnswerNo) m_fullTextHeaderId = m_indexingHeaderId = 0;
-  return FailureOf(exists);
+  if (OwnHeaderId() != 0) TARNEL_TRY(steps());
+  return transaction.Close(kCloseEnd);
 }
 
 ResultCode COcrTemplate::SaveHeader() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -174,8 +175,9 @@ class COcrTemplate : public OcrHeaderSettings, public CurrentZone, public Cleanu
  protected:
   JobContext Context();
 
-  // Takes the two header ids from the database; 0 for a setup that is not stored.
-  ResultCode RefreshHeaderIds();
+  // Takes the two header ids from the database and, when there is a setup of this kind, runs
+  // `steps` in one transaction: a half-deleted setup could be neither loaded nor deleted again.
+  ResultCode DeleteSetup(const std::function<ResultCode()>& steps);
 
   // Deletes the settings record, unless the class has the other kind's setup or its queue.
   ResultCode DeleteSettingsUnlessShared();

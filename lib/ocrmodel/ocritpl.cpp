@@ -82,13 +82,13 @@ ResultCode COcrIndexTemplate::AddIndexingHeader() {
 }
 
 ResultCode COcrIndexTemplate::DeleteIndexingData(int32_t docClassId) {
-  TARNEL_TRY(RefreshHeaderIds());
-  if (m_indexingHeaderId == 0) return kOk;
-  TARNEL_TRY(DeleteAllZones(m_indexingHeaderId));
-  TARNEL_TRY(DeleteIndexingHeader(docClassId));
-  TARNEL_TRY(DeleteTemplateSelection(Context(), docClassId, m_indexingHeaderId));
-  TARNEL_TRY(DetachSubHeader(docClassId, m_indexingHeaderId));
-  return DeleteSettingsUnlessShared();
+  return DeleteSetup([&] {
+    TARNEL_TRY(DeleteAllZones(m_indexingHeaderId));
+    TARNEL_TRY(DeleteIndexingHeader(docClassId));
+    TARNEL_TRY(DeleteTemplateSelection(Context(), docClassId, m_indexingHeaderId));
+    TARNEL_TRY(DetachSubHeader(docClassId, m_indexingHeaderId));
+    return DeleteSettingsUnlessShared();
+  });
 }
 
 ResultCode COcrIndexTemplate::DeleteIndexingHeader(int32_t docClassId) {

@@ -78,7 +78,8 @@ TEST_F(IndexTemplateTest, DeletingKeepsTheSettingsOnlyForAFullTextQueue) {
   EXPECT_EQ(plain.DeleteIndexingData(plainClass), kOk);
   EXPECT_THAT(OcrRecordCounts(), ElementsAre(1, 1, 0, 1, 2));
 
-  EXPECT_EQ(setup.DeleteIndexingData(docClass.id), kOk);
+  FailEachEngineCall([&] { return setup.DeleteIndexingData(docClass.id); },
+                     [&] { EXPECT_THAT(OcrRecordCounts(), ElementsAre(1, 1, 0, 1, 2)); });
   EXPECT_THAT(OcrRecordCounts(), ElementsAre(0, 0, 0, 0, 1));
 }
 
