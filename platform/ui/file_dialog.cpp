@@ -1,5 +1,6 @@
 #include "platform/ui/file_dialog.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QFileDialog>
@@ -38,7 +39,10 @@ class WildcardFilter : public QSortFilterProxyModel {
   bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
     const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
     const QModelIndex entry = files->index(row, 0, parent);
-    return files->isDir(entry) || os::MatchesWildcard(pattern_, FromQt(files->fileName(entry)));
+    const std::string name = FromQt(files->fileName(entry));
+    return files->isDir(entry) || std::ranges::any_of(os::Split(pattern_, ';'), [&](auto pattern) {
+             return os::MatchesWildcard(os::Trim(pattern), name);
+           });
   }
 
  private:

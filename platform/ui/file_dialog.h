@@ -15,7 +15,7 @@ namespace tarnel::ui {
 // `initialPath` is the file to start at; when it is empty or its folder is gone, the dialog starts
 // on drive C. `filter` holds pairs of a description and its pattern, as in
 // "Text files (*.txt) | *.txt | All files (*.*) | *.* ||". Patterns ignore case; "*.*" stands for
-// every file and "*." for those without an extension.
+// every file and "*." for those without an extension. A ";" joins several patterns.
 std::optional<std::string> BrowseForFile(QWidget* parent, std::string_view initialPath,
                                          std::string_view filter);
 

@@ -27,7 +27,8 @@ class FileDialogTest : public test::SandboxTest {
     test::RunModal(
         [&] {
           path = BrowseForFile(nullptr, "c:\\scans\\a.tif",
-                               "TIFF files (*.tif) | *.tif | Bare (*.) | *. |  All (*.*) | *.* ||");
+                               "TIFF files (*.tif) | *.tif | Bare (*.) | *. |  All (*.*) | *.* | "
+                               "Two | *. ; *.txt ||");
         },
         script);
     return path;
@@ -55,6 +56,8 @@ TEST_F(FileDialogTest, FiltersAreDosPatterns) {
     EXPECT_TRUE(Lists(dialog, {"SUB", "PAGE"}));
     test::Choose(types, "All (*.*)");
     EXPECT_TRUE(Lists(dialog, {"SUB", "A.TIF", "b.tif", "NOTES.TXT", "PAGE"}));
+    test::Choose(types, "Two");
+    EXPECT_TRUE(Lists(dialog, {"SUB", "NOTES.TXT", "PAGE"}));
   }));
 }
 
