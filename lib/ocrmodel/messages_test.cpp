@@ -50,7 +50,7 @@ std::vector<std::string> DeclaredValues(std::string_view folder, const std::rege
 TEST(MessageFileTest, HasATextForEveryDeclaredCodeAndEngineStatus) {
   const auto texts = ReadMessageFile();
   for (const std::string& code :
-       DeclaredValues("lib", std::regex(R"(ResultCode \w+ = 0x(\w+);)"))) {
+       DeclaredValues("lib", std::regex(R"(inline constexpr ResultCode \w+ = 0x(\w+);)"))) {
     EXPECT_TRUE(texts.contains(std::stoul(code, nullptr, 16))) << "0x" << code;
   }
   for (const std::string& status :

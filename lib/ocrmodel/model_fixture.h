@@ -77,6 +77,7 @@ class ModelTest : public DocClassTest {
   }
 
   void AddBatch(LmrId classId) {
+    PutFile("C:\\TARNEL\\DATABASE\\BATCHDIR\\KEEP", "");
     LmrBatch batch;
     batch.record.batchId = ++lastBatchId_;
     batch.record.name = "Batch " + std::to_string(lastBatchId_);
