@@ -1,0 +1,61 @@
+#include "apps/ftzoner/output_formats.h"
+
+namespace tarnel {
+
+std::span<const NumberedName> OutputFormats() {
+  static constexpr NumberedName kFormats[] = {
+      {1, "None"},
+      {10, "Ami Professional 2.0,3.0 (*.SAM)"},
+      {20, "ASCII (*.TXT)"},
+      {21, "Database ASCII (*.TXT)"},
+      {32, "DCA/RFT (*.RFT)"},
+      {23, "Decolumnized ASCII (*.TXT)"},
+      {30, "EBCDIC (*.EBC)"},
+      {40, "Excel (*.XLS)"},
+      {50, "FrameMaker (*.MIF)"},
+      {60, "Interleaf (RTF) (*.DOC)"},
+      {70, "Lotus 1-2-3 (*.WK1)"},
+      {71, "Lotus 1-2-3 (*.WK3)"},
+      {72, "Lotus 1-2-3 (*.WK4)"},
+      {80, "Lotus Manuscript 2.x (*.DOC)"},
+      {89, "Microsoft Publisher (*.ABC) (WordScan 4.0)"},
+      {90, "Microsoft Word 4.0 (*.DOC)"},
+      {91, "Microsoft Word 5.x (*.DOC)"},
+      {92, "Microsoft Word 6.0 (*.DOC)"},
+      {93, "Microsoft Works (*.WPS) (WordScan 4.0)"},
+      {100, "MultiMate 3.3 (*.DOC)"},
+      {110, "MultiMate Adv. 3.6 (*.DOC)"},
+      {111, "MultiMate Adv. II 3.7 (*.DOC)"},
+      {112, "MultiMate 4 (*.DOC) (WordScan 4.0)"},
+      {120, "Office Writer 6.x (*.DOC)"},
+      {130, "PageMaker (MS Word) (*.DOC)"},
+      {135, "PDA (*.PDA) (WordScan 4.0)"},
+      {140, "PFS:First Choice 2.0 (*.DOC)"},
+      {141, "PFS:First Choice 3.0 (*.DOC)"},
+      {150, "PFS:Professional Write 2.x (*.DOC)"},
+      {160, "Quattro (.WK1) (*.WK1)"},
+      {170, "Rich Text Format (RTF) (*.DOC)"},
+      {180, "Samna Word IV Plus, VI Plus (*.DOC)"},
+      {190, "Ventura (MS Word) (*.DOC)"},
+      {200, "Windows Write 3.x (*.WRI)"},
+      {210, "Word for Windows 1.x (*.DOC)"},
+      {211, "Word for Windows 2.x (*.DOC)"},
+      {212, "Word for Windows 6.0 (*.DOC)"},
+      {220, "WordPerfect 4.2 (*.DOC)"},
+      {221, "WordPerfect 5.0 (*.DOC)"},
+      {222, "WordPerfect 5.1 (*.DOC)"},
+      {222, "WordPerfect 5.2 (*.DOC)"},
+      {223, "WordPerfect for Windows 6.0 (*.WPD)"},
+      {224, "WordPerfect for Windows 6.1 (*.WPD)"},
+      {230, "WordStar 5.0 (*.DOC)"},
+      {231, "WordStar 5.5 (*.DOC)"},
+      {232, "WordStar 6.0 (*.DOC)"},
+      {233, "WordStar 7.0 (*.DOC)"},
+      {240, "WordStar for Windows 1.x, 2.0 (*.WSD)"},
+      {250, "XyWrite III Plus (*.DOC)"},
+      {251, "XyWrite IV (*.DOC) (WordScan 4.0)"},
+  };
+  return kFormats;
+}
+
+}  // namespace tarnel

@@ -1,0 +1,71 @@
+// The real ftzoner on a screen, from a new setup to its removal.
+
+#include "apps/ftzoner/ocrftpl.h"
+#include "lib/zoner/host_protocol.h"
+#include "tests/support/records.h"
+#include "tests/support/sample.h"
+#include "tests/support/screen.h"
+
+namespace tarnel {
+namespace {
+
+constexpr const char* kBox = "Tarnel Administration";
+
+class FtzonerProgramTest : public ::testing::Test {
+ protected:
+  test::HostedProgram Start(const std::string& docClass, const std::string& mode) const {
+    return {"ftzoner", {installation.ClassSwitch(docClass), mode}};
+  }
+
+  test::Window Form(const std::string& docClass) const {
+    return screen.WaitFor("OCR Full Text and Image Cleanup Setup - '" + docClass + "'");
+  }
+
+  // The defaults for a class without a setup.
+  std::pair<FullTextSettings, OcrOptions> Stored(const std::string& docClass) const {
+    const std::unique_ptr<LmrDatabase> database = test::LoginAs("JUDGE");
+    COcrFullTextTemplate setup(database.get(), installation.ClassId(docClass), nullptr);
+    EXPECT_EQ(setup.Load(), kOk);
+    return {setup, setup};
+  }
+
+  test::TempRoot root;
+  test::SampleInstallation installation;
+  test::Screen screen;
+};
+
+TEST_F(FtzonerProgramTest, SavesReopensAndDeletesASetup) {
+  {
+    test::HostedProgram program = Start("Letters", "-Add");
+    const test::Window form = Form("Letters");
+    form.Keys("Tab Tab Tab e x Tab asterisk alt+a");  // "Excel", and an error flag of our own.
+    screen.WaitFor("OCR Full Text Advanced Options").Dismiss("space Return");  // Bold off.
+    form.Keys("alt+s alt+c");
+    EXPECT_EQ(program.WaitForCode(), HOSTCODE_SAVED);
+  }
+  EXPECT_EQ(Stored("Letters").first, (FullTextSettings{1, 40, '*', false}));
+
+  {
+    test::HostedProgram program = Start("Letters", "-Update");
+    const test::Window form = Form("Letters");
+    form.Keys("Tab Tab Tab Tab Tab space");  // No OCR on separator sheets.
+    form.Close();
+    screen.WaitFor(kBox).Dismiss("alt+y");
+    EXPECT_EQ(program.WaitForCode(), HOSTCODE_EXISTING);
+  }
+  EXPECT_EQ(Stored("Letters").first, (FullTextSettings{1, 40, '*', true}));
+  EXPECT_EQ(Stored("Letters").second.m_bold, kOptionOff);
+
+  EXPECT_EQ(Start("Letters", "-Delete").WaitForCode(), HOSTCODE_DELETED);
+  EXPECT_EQ(Stored("Letters").first, FullTextSettings{});
+  EXPECT_THAT(test::ErrorLogLines(), ::testing::IsEmpty());
+}
+
+TEST_F(FtzonerProgramTest, TheSampleSetupOpensAndClosesWithoutAQuestion) {
+  test::HostedProgram program = Start("Claims", "-Update");
+  Form("Claims").Close();
+  EXPECT_EQ(program.WaitForCode(), HOSTCODE_EXISTING);
+}
+
+}  // namespace
+}  // namespace tarnel
