@@ -35,6 +35,7 @@ ResultCode WriteProfiles(Installation& installation);
 ResultCode AddQueues(Installation& installation);
 ResultCode AddClasses(Installation& installation);  // With their index fields and sample pages.
 ResultCode AddIndexSetups(Installation& installation);
+ResultCode AddFullTextSetup(Installation& installation);
 ResultCode AddWaitingBatch(Installation& installation);
 
 }  // namespace tarnel::sample

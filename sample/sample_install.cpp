@@ -31,6 +31,7 @@ constexpr struct {
     {"add the queues", AddQueues},
     {"add the document classes", AddClasses},
     {"add the index setups", AddIndexSetups},
+    {"add the full-text setup", AddFullTextSetup},
     {"add the batch", AddWaitingBatch},
 };
 

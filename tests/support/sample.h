@@ -15,7 +15,8 @@ namespace tarnel::test {
 //
 // The classes (sample/classes.cpp has their fields and routes, sample/index_setups.cpp the zones):
 //   Invoices  six index fields, no setup; kInvoicePages are made for it
-//   Claims    page 1: a registration, three OCR and a MANUAL zone; 2: an OCR, 3: a MANUAL zone
+//   Claims    page 1: a registration, three OCR and a MANUAL zone; 2: an OCR, 3: a MANUAL zone;
+//             also a full-text setup
 //   Orders    one OCR zone, and a batch waiting
 //   Letters   no index field
 class SampleInstallation {
