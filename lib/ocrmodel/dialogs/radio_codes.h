@@ -1,6 +1,7 @@
 // A group of radio buttons that stands for an option code.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -23,8 +24,13 @@ class RadioCodes {
 
   // A code that no button has leaves the group as it is.
   void Set(int32_t code) const {
+    if (std::ranges::find(choices_, code, &Choice::code) == choices_.end()) return;
     for (const Choice& choice : choices_) {
       if (choice.code == code) choice.button->setChecked(true);
+
+      // Tab is to stop at the checked button. Qt sees to that only once the group has had the
+      // focus.
+      choice.button->setFocusPolicy(choice.code == code ? Qt::StrongFocus : Qt::ClickFocus);
     }
   }
 
