@@ -1,6 +1,7 @@
 // The real ftzoner on a screen, from a new setup to its removal.
 
 #include "apps/ftzoner/ocrftpl.h"
+#include "lib/ocrmodel/ocritpl.h"
 #include "lib/zoner/host_protocol.h"
 #include "tests/support/records.h"
 #include "tests/support/sample.h"
@@ -10,6 +11,7 @@ namespace tarnel {
 namespace {
 
 constexpr const char* kBox = "Tarnel Administration";
+constexpr int32_t kExcel = 40;
 
 class FtzonerProgramTest : public ::testing::Test {
  protected:
@@ -43,7 +45,7 @@ TEST_F(FtzonerProgramTest, SavesReopensAndDeletesASetup) {
     form.Keys("alt+s alt+c");
     EXPECT_EQ(program.WaitForCode(), HOSTCODE_SAVED);
   }
-  EXPECT_EQ(Stored("Letters").first, (FullTextSettings{1, 40, '*', false}));
+  EXPECT_EQ(Stored("Letters").first, (FullTextSettings{1, kExcel, '*', false}));
 
   {
     test::HostedProgram program = Start("Letters", "-Update");
@@ -53,7 +55,7 @@ TEST_F(FtzonerProgramTest, SavesReopensAndDeletesASetup) {
     screen.WaitFor(kBox).Dismiss("alt+y");
     EXPECT_EQ(program.WaitForCode(), HOSTCODE_EXISTING);
   }
-  EXPECT_EQ(Stored("Letters").first, (FullTextSettings{1, 40, '*', true}));
+  EXPECT_EQ(Stored("Letters").first, (FullTextSettings{1, kExcel, '*', true}));
   EXPECT_EQ(Stored("Letters").second.m_bold, kOptionOff);
 
   EXPECT_EQ(Start("Letters", "-Delete").WaitForCode(), HOSTCODE_DELETED);
@@ -65,6 +67,25 @@ TEST_F(FtzonerProgramTest, TheSampleSetupOpensAndClosesWithoutAQuestion) {
   test::HostedProgram program = Start("Claims", "-Update");
   Form("Claims").Close();
   EXPECT_EQ(program.WaitForCode(), HOSTCODE_EXISTING);
+}
+
+TEST_F(FtzonerProgramTest, ASetupSavedBesideAnOpenIxzonerSurvivesItsSave) {
+  ASSERT_EQ(Start("Claims", "-Delete").WaitForCode(), HOSTCODE_DELETED);
+  test::HostedProgram ixzoner("ixzoner", {installation.ClassSwitch("Claims"), "-Update"});
+  screen.WaitFor(test::SampleInstallation::kClaimPages);
+
+  test::HostedProgram ftzoner = Start("Claims", "-Add");
+  Form("Claims").Keys("Tab Tab Tab e x alt+s alt+c");
+  EXPECT_EQ(ftzoner.WaitForCode(), HOSTCODE_SAVED);
+  screen.WaitFor("OCR Index and Zoning Setup").Keys("alt+s alt+c");
+  EXPECT_EQ(ixzoner.WaitForCode(), HOSTCODE_EXISTING);
+
+  EXPECT_EQ(Stored("Claims").first.m_outputFormat, kExcel);
+  const std::unique_ptr<LmrDatabase> database = test::LoginAs("JUDGE");
+  COcrIndexTemplate index(database.get(), installation.ClassId("Claims"), nullptr);
+  EXPECT_EQ(index.LoadAll(), kOk);
+  EXPECT_EQ(index.m_sampleFile, test::SampleInstallation::kClaimPages);
+  EXPECT_THAT(test::ErrorLogLines(), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The whole program in the test's own process, with its host and a user at its windows.
 #pragma once
 
-#include <optional>
-
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -13,25 +11,21 @@
 #include "apps/ixzoner/ixstrings.h"
 #include "apps/ixzoner/zone_fixture.h"
 #include "apps/ixzoner/zoner.h"
+#include "lib/zoner/hosted_app.h"
 #include "platform/display/tiff_writer.h"
-#include "platform/os/path.h"
-#include "platform/os/posted_message.h"
 #include "platform/os/profile.h"
 #include "tests/support/tree.h"
 #include "tests/support/widgets.h"
 
 namespace tarnel::test {
 
-class AppTest : public ZoneTest {
+class AppTest : public ZoneTest, public HostedApp<CZonerApp> {
  protected:
   using Display = display::ZEPHDisplay;
 
   AppTest() {
     PutFile("C:\\TARNEL\\vlxmsg.txt", GetFile(SourcePath("sample/data/vlxmsg.txt")));
-    PutFile(os::JoinPath(os::kWindowsDirectory, ProgramProfile::FileName()),
-            "[Tarnel]\r\nPath=C:\\TARNEL\r\n");
     PutScan(kSample, 3);
-    EXPECT_EQ(host_.Create(), os::Error::kNone);
   }
 
   // The pages are smaller than the viewer, so that the mouse can hit every pixel.
@@ -45,28 +39,8 @@ class AppTest : public ZoneTest {
   void AddBatch() { test::AddBatch(database, classId); }
 
   // Answers whether the main window has opened.
-  bool StartWith(const std::string& switches) {
-    app.emplace(os::Format("-W:%X -M:401 ", host_.handle()) + switches);
-    return app->InitInstance();
-  }
   bool Start(const char* mode = "") { return StartWith(os::Format("-C:%X %s", classId, mode)); }
 
-  // Ends the run, and gives the code of the one message that the host must have received.
-  int Exit() {
-    app->ExitInstance();
-    app.reset();
-    const std::optional<os::PostedMessage> posted = host_.Receive();
-    EXPECT_FALSE(host_.Receive());
-    return posted ? posted->longParam : -1;
-  }
-
-  // Answers whether the Close button closed the window.
-  bool Close() {
-    Click(form(), "Close");
-    return !form().isVisible();
-  }
-
-  QWidget& form() { return *app->MainWindow(); }
   Display& display() { return *form().findChild<Display*>(); }
   int Rects() { return display().Get(Display::kNumRects); }
 
@@ -130,13 +104,6 @@ class AppTest : public ZoneTest {
     for (const std::string& text : beginnings) matchers.push_back(::testing::StartsWith(text));
     EXPECT_THAT(boxes.TakeTexts(), ::testing::ElementsAreArray(matchers)) << "line " << where.line;
   }
-
-  std::optional<CZonerApp> app;
-
- private:
-  ScopedEnvironment workstation_{"VOREDORO", "WS07"};
-  ScopedEnvironment fileDialogSettings_{"XDG_CONFIG_HOME", root.path()};
-  os::MessageWindow host_;
 };
 
 }  // namespace tarnel::test

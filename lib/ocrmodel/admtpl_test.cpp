@@ -1,6 +1,6 @@
 #include "lib/ocrmodel/admtpl.h"
 
-#include "lib/lmr/lmrdcix.h"
+#include "lib/lmr/lmrbat.h"
 #include "lib/ocrmodel/model_fixture.h"
 
 namespace tarnel {

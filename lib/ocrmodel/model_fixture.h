@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "lib/lmr/lmrbat.h"
 #include "lib/lmr/lmrocr.h"
 #include "lib/ocrmodel/ocritpl.h"
 #include "lib/vlx/report.h"
@@ -76,17 +75,7 @@ class ModelTest : public DocClassTest {
     return setup.SaveAll();
   }
 
-  void AddBatch(LmrId classId) {
-    PutFile("C:\\TARNEL\\DATABASE\\BATCHDIR\\KEEP", "");
-    LmrBatch batch;
-    batch.record.batchId = ++lastBatchId_;
-    batch.record.name = "Batch " + std::to_string(lastBatchId_);
-    ASSERT_EQ(batch.Open(database, kOpenNormal), kOk);
-    const LmrCloseGuard guard(batch);
-    ASSERT_EQ(batch.SetDocClassInfo(classId), kOk);
-    batch.block.priority = kPriorityNormal;
-    ASSERT_EQ(batch.Add(kCommit), kOk);
-  }
+  void AddBatch(LmrId classId) { test::AddBatch(database, classId, ++lastBatchId_); }
 
   // Runs `operation` with its first engine call failing, then its second, and so on, until it
   // succeeds. `checkFailure` follows each failure.
