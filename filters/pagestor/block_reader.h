@@ -1,0 +1,51 @@
+// The open file, read through one block so that a directory or a PackBits line costs few calls.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "platform/imaging/storage_message.h"
+#include "platform/os/file.h"
+
+namespace tarnel::filters {
+
+inline constexpr size_t kBlockSize = 512;
+inline constexpr int kEndOfFile = -1;
+
+// No offset in a TIFF file can be larger.
+inline constexpr uint64_t kMaxFileSize = UINT32_MAX;
+
+struct BlkReader {
+  os::File file;
+  uint64_t position = 0;
+  uint64_t blockBase = 0;  // A multiple of kBlockSize.
+  size_t bytesInBlock = 0;
+  std::array<std::byte, kBlockSize> block{};
+};
+
+// Opens the file, in place of any other.
+os::Error BlkAttach(BlkReader& reader, std::string_view path, os::Access access, os::Share share,
+                    os::Disposition disposition = os::Disposition::kOpenExisting);
+
+// Closes the file. Every read then gives nothing.
+os::Error BlkDetach(BlkReader& reader);
+
+// Never touches the file, and keeps the block.
+inline void BlkSeek(BlkReader& reader, uint64_t position) { reader.position = position; }
+
+// The next byte, or kEndOfFile at the end or after a failure.
+int BlkGetc(BlkReader& reader);
+
+// Returns how many bytes it read: fewer than asked for at the end or after a failure. What is as
+// large as a block passes the block by.
+size_t BlkRead(BlkReader& reader, std::span<std::byte> destination);
+
+// Seeks and reads; SFE_READ unless `destination` is filled.
+StorageError BlkReadAt(BlkReader& reader, uint64_t position, std::span<std::byte> destination);
+
+// Writes straight to the file. SFE_NOTSUPPORTED, with nothing written, beyond kMaxFileSize.
+StorageError BlkWriteAt(BlkReader& reader, uint64_t position, std::span<const std::byte> data);
+
+StorageError MapDosError(os::Error error);
+
+}  // namespace tarnel::filters

@@ -1,0 +1,50 @@
+// What the plug-in's messages don't show of the block reader and the PackBits decoder.
+#include "filters/pagestor/block_reader.h"
+
+#include "filters/pagestor/packbits.h"
+#include "filters/testing/host.h"
+#include "tests/support/sandbox.h"
+
+namespace tarnel::filters {
+namespace {
+
+class BlockReaderTest : public test::SandboxTest {
+ protected:
+  void Attach(std::string_view content) {
+    BlkDetach(reader);
+    test::PutFile("C:\\FILE", content);
+    ASSERT_EQ(BlkAttach(reader, "C:\\FILE", os::Access::kRead, os::Share::kDenyNone),
+              os::Error::kNone);
+  }
+
+  BlkReader reader;
+};
+
+TEST_F(BlockReaderTest, ServesASeekWithinTheBlockWithoutTheFile) {
+  Attach(std::string(511, 'a') + "bcd");
+  std::array<std::byte, 8> bytes{};
+  BlkSeek(reader, 510);
+  EXPECT_EQ(BlkRead(reader, bytes), 4);
+
+  const test::ScopedFault broken(os::Operation::kRead, "FILE", os::Error::kHardIo);
+  BlkSeek(reader, 513);
+  EXPECT_EQ(BlkGetc(reader), 'd');
+  BlkSeek(reader, 511);
+  EXPECT_EQ(BlkGetc(reader), kEndOfFile);
+}
+
+TEST_F(BlockReaderTest, UnpacksAWindowOfALine) {
+  std::string out(4, '.');
+  const auto unpack = [&](std::string_view coded, size_t skip, size_t length) {
+    Attach(coded);
+    return TiffUnpackBits(reader, std::as_writable_bytes(std::span(out)), skip, length);
+  };
+  EXPECT_EQ(unpack("\1ab\xFEx\3wxyz!", 3, 9), 4);
+  EXPECT_EQ(out, "xxwx");
+  EXPECT_EQ(BlkGetc(reader), '!');
+  EXPECT_EQ(unpack("\1ab", 0, 3), SFE_FAIL);
+  EXPECT_EQ(unpack("\2ab", 0, 3), SFE_BADDATA);
+}
+
+}  // namespace
+}  // namespace tarnel::filters

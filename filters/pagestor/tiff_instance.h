@@ -1,0 +1,75 @@
+// The state of one object of the TIFF filter, and the operations on its open page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "filters/common/filter.h"
+#include "filters/pagestor/tiff_file.h"
+#include "platform/imaging/graphics.h"
+
+namespace tarnel::filters {
+
+// A written page is its directory block, then its strips.
+inline constexpr size_t kIfdBlockSize = 760;
+
+// The most that StripOffsets, or StripByteCounts, may take in a file.
+inline constexpr size_t kMaxStripArraySize = 65536;
+
+// The only value of SFI_FILEOPTION.
+inline constexpr uint16_t kFileOption = 2;
+
+// What lasts from an open to its close.
+struct TiffPage {
+  TiffPageLink link;
+  bool isNew = false;        // It is being added: its directory is written at the close.
+  bool unsupported = false;  // It tells its attributes, but allows no transfer.
+
+  std::vector<uint32_t> offsets;
+  std::vector<uint32_t> byteCounts;
+
+  uint64_t stripProgress = 0;  // How much of the current strip has been read.
+  uint64_t writePosition = 0;
+  bool writing = false;    // Else the next write starts the page's data afresh.
+  bool stripOpen = false;  // The last strip takes the next data that is written.
+
+  uint64_t DataStart() const { return uint64_t{link.directory} + kIfdBlockSize; }
+};
+
+struct TiffInstance {
+  ManagerCodes codes;
+  std::string description;
+  std::string path;  // Empty when none is set.
+  uint16_t access = kAccessRead;
+  uint16_t resolutionUnit = kUnitInch;
+  uint32_t newSubfileType = 0;
+  uint16_t quality = kDefaultQuality;
+  uint32_t pageNumber = 0;
+  uint16_t pageCount = 0;  // Counted on demand while it is 0.
+
+  imaging::ColorTable palette{};
+  uint16_t paletteCount = 0;
+  bool paletteFilled = false;  // By the caller or from a page; a count alone makes no palette.
+
+  bool rawMode = true;
+  uint16_t callerLineLength = 0;
+  uint32_t line = 0;
+
+  TiffFile file;
+  TiffPage page;
+};
+
+// Parses the directory at the page's link into the instance and the manager's codes. What it set
+// before a failure stays set.
+StorageError TiffReadIfd(TiffInstance& tiff);
+
+// Completes a new page and links it into the file. The link is the last thing written, so whatever
+// fails or is cut short, the file keeps the pages that it had.
+StorageError TiffWriteIfd(TiffInstance& tiff);
+
+// Answers SFM_SEEK, SFM_READ and SFM_WRITE.
+StorageReply TiffTransfer(TiffInstance& tiff, const Message& message);
+
+StorageReply TiffDataSize(const TiffInstance& tiff);
+
+}  // namespace tarnel::filters

@@ -1,0 +1,225 @@
+// A page's data: by strips as they are coded (raw mode), or by lines of pixels.
+#include <numeric>
+
+#include "filters/pagestor/packbits.h"
+#include "filters/pagestor/tiff_instance.h"
+
+namespace tarnel::filters {
+namespace {
+
+constexpr size_t kMaxWrittenStrips = kMaxStripArraySize / sizeof(uint32_t);
+
+// Never 0: a page without the number is one strip.
+uint32_t RowsPerStrip(const TiffInstance& tiff) {
+  const uint32_t rows = tiff.codes.Get(SFI_ROWSPERSTRIP);
+  return std::clamp<uint32_t>(rows != 0 ? rows : tiff.codes.Get(SFI_HEIGHT), 1, kMaxStorageSize);
+}
+
+uint32_t StripStart(const TiffInstance& tiff, uint32_t line) {
+  const uint32_t rows = tiff.codes.Get(SFI_ROWSPERSTRIP);
+  return rows == 0 ? 0 : line - line % rows;
+}
+
+StorageReply TiffSeekStrip(TiffInstance& tiff, intptr_t line) {
+  tiff.line = StripStart(tiff, static_cast<uint16_t>(line));
+  const bool exists = tiff.line / RowsPerStrip(tiff) < tiff.page.offsets.size() &&
+                      tiff.line < tiff.codes.Get(SFI_HEIGHT);
+  return {tiff.line, exists ? SFE_NONE : SFE_PASTEND};
+}
+
+StorageReply TiffSeekLine(TiffInstance& tiff, uint32_t key, intptr_t line, uint16_t lineLength) {
+  if (static_cast<uintptr_t>(line) > kMaxStorageSize) return SFE_BADPOSITION;
+  tiff.line = key == SFK_NONE ? line : StripStart(tiff, line);
+  tiff.callerLineLength = lineLength;
+  return {tiff.line, tiff.line < tiff.codes.Get(SFI_HEIGHT) ? SFE_NONE : SFE_PASTEND};
+}
+
+// Reads `destination`, or as much of it as the `rest` of a strip fills.
+StorageReply ReadFromStrip(TiffInstance& tiff, uint64_t position, uint64_t rest, bool moreFollow,
+                           std::span<std::byte> destination) {
+  const bool endsStrip = rest <= destination.size();
+  if (endsStrip) destination = destination.first(rest);
+  BlkSeek(tiff.file.reader, position);
+  const auto count = static_cast<intptr_t>(BlkRead(tiff.file.reader, destination));
+  if (count < std::ssize(destination)) return {count, SFS_END};
+  if (!endsStrip) return count;
+  return {count, moreFollow ? SFS_STRIPEND : SFS_END};
+}
+
+StorageReply TiffReadStrip(TiffInstance& tiff, std::span<std::byte> destination) {
+  TiffPage& page = tiff.page;
+  const size_t strips = std::min(page.offsets.size(), page.byteCounts.size());
+  if (strips == 0) return SFE_BADFILE;
+  const uint32_t rows = RowsPerStrip(tiff);
+  const size_t strip = tiff.line / rows;
+  if (strip >= strips || page.stripProgress >= page.byteCounts[strip]) return SFS_END;
+
+  const StorageReply read =
+      ReadFromStrip(tiff, page.offsets[strip] + page.stripProgress,
+                    page.byteCounts[strip] - page.stripProgress, strip + 1 < strips, destination);
+  page.stripProgress += read.result;
+  if (page.stripProgress == page.byteCounts[strip]) {
+    tiff.line += rows;
+    page.stripProgress = 0;
+  }
+  return read;
+}
+
+StorageReply TiffReadPlainLines(TiffInstance& tiff, uint64_t lineLength,
+                                std::span<std::byte> destination) {
+  const TiffPage& page = tiff.page;
+  const bool oneStrip = page.offsets.size() == 1;
+  const uint64_t height = tiff.codes.Get(SFI_HEIGHT);
+  if (tiff.line >= height) return SFS_END;
+  const uint64_t rows = oneStrip ? height : RowsPerStrip(tiff);
+  const size_t strip = tiff.line / rows;
+  if (strip >= page.offsets.size()) return SFS_END;
+
+  // A byte count may say more than the strip's lines take. If it says less, the page ends there.
+  const uint64_t linesSize = std::min(rows, height - strip * rows) * lineLength;
+  const bool isCut =
+      !oneStrip && strip < page.byteCounts.size() && page.byteCounts[strip] < linesSize;
+  const uint64_t size = isCut ? page.byteCounts[strip] : linesSize;
+  const uint64_t offset = tiff.line % rows * lineLength;
+  if (offset >= size) return SFS_END;
+
+  const bool moreFollow = !isCut && (strip + 1) * rows < height;
+  const size_t request = destination.size() - destination.size() % tiff.callerLineLength;
+  const StorageReply read = ReadFromStrip(tiff, page.offsets[strip] + offset, size - offset,
+                                          moreFollow, destination.first(request));
+  tiff.line += read.result / lineLength;
+  return read;
+}
+
+StorageReply TiffReadPackedLines(TiffInstance& tiff, size_t lineLength,
+                                 std::span<std::byte> destination) {
+  TiffPage& page = tiff.page;
+  BlkReader& reader = tiff.file.reader;
+  const uint32_t rows = RowsPerStrip(tiff);
+  const uint32_t height = tiff.codes.Get(SFI_HEIGHT);
+  intptr_t delivered = 0;
+  for (; destination.size() >= lineLength; destination = destination.subspan(lineLength)) {
+    const size_t strip = tiff.line / rows;
+    if (strip >= page.offsets.size() || tiff.line >= height) return {delivered, SFS_END};
+    if (tiff.line % rows == 0) page.stripProgress = 0;
+    BlkSeek(reader, page.offsets[strip] + page.stripProgress);
+    const StorageReply line = TiffUnpackBits(reader, destination.first(lineLength), 0, lineLength);
+    if (line.error) return line.error;
+    page.stripProgress = reader.position - page.offsets[strip];
+    delivered += line.result;
+    ++tiff.line;
+  }
+  return delivered;
+}
+
+StorageReply TiffReadLines(TiffInstance& tiff, uint32_t key, std::span<std::byte> destination) {
+  if (key == SFK_CCITTRLE) return SFE_NOTSUPPORTED;
+  if (tiff.page.offsets.empty()) return SFE_BADFILE;
+  const uint32_t lineLength = tiff.codes.Get(SFI_BYTESPERLINE);
+  if (lineLength == 0 || tiff.callerLineLength == 0) return SFE_NULLPOINTER;
+  return key == SFK_PACKBITS ? TiffReadPackedLines(tiff, lineLength, destination)
+                             : TiffReadPlainLines(tiff, lineLength, destination);
+}
+
+void StartWriting(TiffPage& page) {
+  if (page.writing) return;
+  page.offsets.clear();
+  page.byteCounts.clear();
+  page.writePosition = page.DataStart();
+  page.stripOpen = false;
+  page.writing = true;
+}
+
+// A strip begins with its first byte, so none is ever empty.
+StorageError WriteToStrip(TiffInstance& tiff, std::span<const std::byte> data, bool endsStrip) {
+  TiffPage& page = tiff.page;
+  if (!data.empty()) {
+    if (!page.stripOpen && page.offsets.size() == kMaxWrittenStrips) return SFE_NOTSUPPORTED;
+    TARNEL_TRY(BlkWriteAt(tiff.file.reader, page.writePosition, data));
+    if (!page.stripOpen) {
+      page.offsets.push_back(static_cast<uint32_t>(page.writePosition));
+      page.byteCounts.push_back(0);
+      page.stripOpen = true;
+    }
+    page.byteCounts.back() += data.size();
+    page.writePosition += data.size();
+  }
+  if (endsStrip) page.stripOpen = false;
+  return SFE_NONE;
+}
+
+StorageReply TiffWriteStrip(TiffInstance& tiff, std::span<const std::byte> data, bool endsStrip) {
+  StartWriting(tiff.page);
+  TARNEL_TRY(WriteToStrip(tiff, data, endsStrip));
+  return std::ssize(data);
+}
+
+// Strips are measured in bytes, so that a block may end within a line.
+StorageReply TiffWriteLines(TiffInstance& tiff, std::span<const std::byte> data, bool blockEnds) {
+  TiffPage& page = tiff.page;
+  const uint64_t lineLength = tiff.codes.Get(SFI_BYTESPERLINE);
+  if (lineLength == 0) return SFE_NULLPOINTER;
+  const uint64_t stripSize = lineLength * tiff.codes.Get(SFI_ROWSPERSTRIP);
+  StartWriting(page);
+
+  intptr_t written = 0;
+  do {
+    auto piece = data.subspan(written);
+    bool endsStrip = blockEnds;
+    if (stripSize != 0) {
+      const uint64_t rest = stripSize - (page.stripOpen ? page.byteCounts.back() % stripSize : 0);
+      endsStrip = rest <= piece.size();
+      if (endsStrip) piece = piece.first(rest);
+    }
+    if (const StorageError error = WriteToStrip(tiff, piece, endsStrip)) return {written, error};
+    written += std::ssize(piece);
+    tiff.line = (page.writePosition - page.DataStart()) / lineLength;
+  } while (written < std::ssize(data));
+  return written;
+}
+
+bool TiffCheckTransfer(uint32_t key, bool rawMode) {
+  return key == SFK_PACKBITS || key == SFK_CCITTRLE || rawMode == (key != SFK_NONE);
+}
+
+}  // namespace
+
+StorageReply TiffTransfer(TiffInstance& tiff, const Message& message) {
+  if (tiff.page.unsupported) return SFE_BADMODE;
+  if (message.Class() == SFM_SEEK) tiff.rawMode = message.Low() == 0;
+  const uint32_t key = tiff.codes.Get(SFI_COMPRESSION);
+  if (!TiffCheckTransfer(key, tiff.rawMode)) return SFE_BADMODE;
+
+  if (message.Class() != SFM_WRITE) tiff.page.writing = false;
+  if (message.Class() == SFM_SEEK) {
+    tiff.page.stripProgress = 0;
+    return tiff.rawMode ? TiffSeekStrip(tiff, message.param)
+                        : TiffSeekLine(tiff, key, message.param, message.Low());
+  }
+  const auto data = std::as_writable_bytes(message.Data());
+  if (message.Class() == SFM_READ) {
+    return tiff.rawMode ? TiffReadStrip(tiff, data) : TiffReadLines(tiff, key, data);
+  }
+
+  // The filter has no encoder; and behind the directory of a page that was read lie other pages.
+  if (!tiff.rawMode && key != SFK_NONE) return SFE_NOTSUPPORTED;
+  if (!tiff.page.isNew) return SFE_WRITE;
+  const bool endsStrip = message.word & SFS_STRIPEND;
+  return tiff.rawMode ? TiffWriteStrip(tiff, data, endsStrip)
+                      : TiffWriteLines(tiff, data, endsStrip);
+}
+
+StorageReply TiffDataSize(const TiffInstance& tiff) {
+  const TiffPage& page = tiff.page;
+  uint64_t size = 0;
+  if (!page.offsets.empty() && !page.byteCounts.empty()) {
+    size = std::accumulate(page.byteCounts.begin(), page.byteCounts.end(), size);
+  } else if (tiff.codes.Get(SFI_COMPRESSION) == SFK_NONE) {
+    size = uint64_t{tiff.codes.Get(SFI_HEIGHT)} * tiff.codes.Get(SFI_BYTESPERLINE);
+  } else {
+    return {kMaxDataSize, SFE_BADFILE};
+  }
+  return static_cast<intptr_t>(std::min<uint64_t>(size, kMaxDataSize));
+}
+
+}  // namespace tarnel::filters

@@ -1,0 +1,262 @@
+// libtiff reads what the filter writes.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+#include "filters/pagestor/pagestor_fixture.h"
+#include "tests/support/process.h"
+
+namespace tarnel::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+Picture Page(uint32_t seed) { return SamplePicture(50, 12, 1, 1, seed); }
+
+class TiffWriterTest : public PagestorTest {
+ protected:
+  // The entries of the first directory, in their order.
+  std::vector<std::pair<uint16_t, Entry>> FirstEntries() {
+    const std::string file = GetFile(kName);
+    const auto number = [&](size_t at, size_t size) {
+      uint32_t value = 0;
+      std::memcpy(&value, &file.at(at), size);
+      return value;
+    };
+    std::vector<std::pair<uint16_t, Entry>> entries;
+    const size_t directory = number(4, 4);
+    for (size_t at = directory + 2; entries.size() < number(directory, 2); at += 12) {
+      entries.push_back({LowWord(number(at, 2)),
+                         {LowWord(number(at + 2, 2)), number(at + 4, 4), number(at + 8, 4)}});
+    }
+    return entries;
+  }
+
+  Entry FirstEntry(uint16_t tag) {
+    const auto entries = FirstEntries();
+    return Entries(entries.begin(), entries.end())[tag];
+  }
+
+  std::vector<uint32_t> SubfileTypes() {
+    std::vector<uint32_t> types;
+    const Tiff judge = OpenTiff(path, "r");
+    do {
+      TIFFGetFieldDefaulted(judge.get(), TIFFTAG_SUBFILETYPE, &types.emplace_back());
+    } while (TIFFReadDirectory(judge.get()));
+    return types;
+  }
+};
+
+TEST_F(TiffWriterTest, LaysOutANewFile) {
+  SetCodes(tiff, {{SFI_XRES, 200}, {SFI_YRES, 100}, {SFI_DESCRIPTION, AsParam("A page")}});
+  ASSERT_EQ(AddPage(tiff, 0, Page(1)), SFE_NONE);
+  const std::vector<std::pair<uint16_t, Entry>> expected = {
+      {254, Long(0)},     {256, Long(50)},    {257, Long(12)}, {258, Short(1)},
+      {259, Short(1)},    {262, Short(0)},    {263, Short(1)}, {270, {2, 7, 668}},
+      {273, Long(768)},   {277, Short(1)},    {278, Long(12)}, {279, Long(84)},
+      {282, {5, 1, 760}}, {283, {5, 1, 752}}, {296, Short(2)}, {305, {2, 56, 696}},
+      {306, {2, 20, 676}}};
+  EXPECT_EQ(FirstEntries(), expected);
+
+  const std::string file = GetFile(kName);
+  EXPECT_EQ(file.size(), 768 + 84);
+  EXPECT_EQ(file.substr(0, 8), std::string("II*\0\x08\0\0\0", 8));
+  EXPECT_STREQ(&file[668], "A page");
+  EXPECT_THAT(&file[676],
+              ::testing::MatchesRegex("2[0-9]{3}(:[0-9]{2}){2} [0-9]{2}(:[0-9]{2}){2}"));
+  EXPECT_STREQ(&file[696], "Varlo standard Multi-Page TIFF Storage Filter v2.01.000");
+  EXPECT_EQ(file.substr(752, 16), Stored(100, 1, 200, 1));
+}
+
+TEST_F(TiffWriterTest, WritesLinesOfEveryDepthInAnyBlocks) {
+  const struct {
+    Picture picture;
+    intptr_t rows;
+    size_t blockSize;
+    uint32_t strips;
+  } cases[] = {
+      {Page(1), 4, 7 * 5, 3},  // The last block ends its strip.
+      {Page(2), 5, 10, 3},     // Blocks end within lines.
+      {SamplePicture(33, 200, 8), 1, 1000, 200},
+      {SamplePicture(21, 9, 8, 3), 100, 63, 1},
+      {Page(3), 0, 7, 1},
+  };
+  for (const auto& [picture, rows, blockSize, strips] : cases) {
+    SCOPED_TRACE(rows);
+    tiff.Send(SFM_DELETE);
+    SetFormat(tiff, picture, SFK_NONE);
+    tiff.Set(SFI_ROWSPERSTRIP, rows);
+    ASSERT_EQ(tiff.Send(SFM_OPENWRITE), 0);
+    tiff.Send(SFM_SEEK, picture.LineLength());
+    const std::span pixels(picture.pixels);
+    ASSERT_EQ(WriteBlocks(tiff, pixels.first(14), blockSize, SFS_STRIPEND), SFE_NONE);
+    ASSERT_EQ(WriteBlocks(tiff, pixels.subspan(14), blockSize, SFS_STRIPEND), SFE_NONE);
+    EXPECT_EQ(tiff.Get(SFI_POSLOW), picture.height);
+    ASSERT_EQ(tiff.Send(SFM_CLOSE), 0);
+    EXPECT_THAT(ReadPages(path), ElementsAre(picture));
+    EXPECT_EQ(FirstEntry(TIFFTAG_STRIPOFFSETS).count, strips);
+  }
+}
+
+TEST_F(TiffWriterTest, WritesCodedStripsUnderEveryKey) {
+  const std::pair<uint32_t, Coding> cases[] = {
+      {SFK_G3, {COMPRESSION_CCITTFAX3, 4, GROUP3OPT_FILLBITS}},
+      {SFK_G32D, {COMPRESSION_CCITTFAX3, 5, GROUP3OPT_2DENCODING}},
+      {SFK_CCITTRLE, {COMPRESSION_CCITTRLE, 12}},
+      {SFK_G4, {COMPRESSION_CCITTFAX4, 6}},
+      {SFK_PACKBITS, {COMPRESSION_PACKBITS, 1}},
+      {SFK_LZW, {COMPRESSION_LZW, 12}},
+  };
+  for (const auto& [key, coding] : cases) {
+    SCOPED_TRACE(key);
+    tiff.Send(SFM_DELETE);
+    tiff.Set(SFI_ROWSPERSTRIP, coding.rowsPerStrip);
+    const auto strips = Encode(Page(key), coding);
+    ASSERT_EQ(AddPage(tiff, 0, Page(key), key, strips), SFE_NONE);
+    EXPECT_THAT(ReadPages(path), ElementsAre(Page(key)));
+    EXPECT_EQ(FirstEntry(TIFFTAG_STRIPBYTECOUNTS).count, strips.size());
+    EXPECT_EQ(FirstEntry(TIFFTAG_GROUP3OPTIONS).value, coding.group3Options);
+  }
+}
+
+TEST_F(TiffWriterTest, TurnsOptionsIntoTags) {
+  const Coding reversed{.compression = COMPRESSION_CCITTFAX4, .fillOrder = FILLORDER_LSB2MSB};
+  SetFormat(tiff, Page(1), SFK_G4);
+  SetCodes(tiff,
+           {{SFI_OPTIONS, SFO_BLACKISZERO | SFO_DITHERED}, {SFI_DESCRIPTION, AsParam("abc")}});
+  tiff.Send(SFM_OPENWRITE);
+  ASSERT_EQ(WriteBlocks(tiff, Encode(Page(1), reversed).front(), 9), SFE_NONE);
+  ASSERT_EQ(tiff.Send(SFM_CLOSE), 0);
+  EXPECT_THAT(ReadPages(path), ElementsAre(Page(1)));
+  EXPECT_EQ(FirstEntry(TIFFTAG_PHOTOMETRIC), Short(1));
+  EXPECT_EQ(FirstEntry(TIFFTAG_THRESHHOLDING), Short(2));
+  EXPECT_EQ(FirstEntry(TIFFTAG_IMAGEDESCRIPTION), (Entry{2, 4, 0x636261}));
+}
+
+TEST_F(TiffWriterTest, WritesAColorMapOnlyForAPaletteThatWasSet) {
+  const Picture picture = SamplePicture(9, 7, 8);
+  tiff.Set(SFI_PALETTECOUNT, 256);
+  ASSERT_EQ(AddPage(tiff, 0, picture), SFE_NONE);
+  EXPECT_EQ(FirstEntry(TIFFTAG_PHOTOMETRIC), Short(PHOTOMETRIC_MINISBLACK));
+
+  imaging::ColorTable palette{};
+  palette[255] = {.blue = 0x10, .green = 0x80, .red = 0xFF};
+  EXPECT_EQ(tiff.Set(SFI_PALETTE, AsParam(&palette)), 1024);
+  ASSERT_EQ(AddPage(tiff, 1, picture), SFE_NONE);
+  EXPECT_THAT(ReadPages(path), ElementsAre(picture, picture));
+  EXPECT_EQ(FirstEntry(TIFFTAG_PHOTOMETRIC), Short(PHOTOMETRIC_PALETTE));
+  const Tiff judge = OpenTiff(path, "r");
+  std::array<uint16_t*, 3> map{};
+  ASSERT_TRUE(TIFFGetField(judge.get(), TIFFTAG_COLORMAP, &map[0], &map[1], &map[2]));
+  EXPECT_THAT((std::array{map[0][255], map[1][255], map[2][255]}),
+              ElementsAre(0xFFFF, 0x8080, 0x1010));
+}
+
+TEST_F(TiffWriterTest, InsertsAndDeletesPagesAnywhere) {
+  ASSERT_TRUE(WritePage(OpenTiff(path, "w").get(), Page(0)));
+  tiff.Send(SFM_DELETEPAGE, 1);
+  EXPECT_EQ(OpenToRead(), SFE_FAIL);
+
+  // A positive step adds a page at that place, a negative one deletes it.
+  std::vector<Picture> expected;
+  uint32_t seed = 0;
+  for (const int step : {3, 1, 99, 2, -2, -99, 0, -3, -1, 2, -2}) {
+    SCOPED_TRACE(step);
+    if (step > 0) {
+      ASSERT_EQ(AddPage(tiff, step, Page(++seed)), SFE_NONE);
+      expected.insert(expected.begin() + std::min<size_t>(step - 1, expected.size()), Page(seed));
+    } else {
+      ASSERT_EQ(tiff.Send(SFM_DELETEPAGE, -step), 0);
+      if (step < 0 && -step <= std::ssize(expected)) expected.erase(expected.begin() - step - 1);
+    }
+    EXPECT_THAT(ReadPages(path), ElementsAreArray(expected));
+    EXPECT_THAT(SubfileTypes(), ::testing::Each(expected.size() > 1 ? FILETYPE_PAGE : 0));
+  }
+}
+
+TEST_F(TiffWriterTest, LeavesAloneAFileThatItCannotChangeSoundly) {
+  const auto expectRefusal = [&](StorageError error) {
+    const std::string before = GetFile(kName);
+    for (const uint16_t page : {1, 9}) {
+      EXPECT_EQ(OpenPage(tiff, SFM_OPENWRITE, page), error);
+      EXPECT_EQ(tiff.Send(SFM_DELETEPAGE, page), error);
+    }
+    EXPECT_EQ(GetFile(kName), before);
+  };
+  ASSERT_TRUE(WritePage(OpenTiff(path, "wb").get(), Page(0)));
+  expectRefusal(SFE_NOTSUPPORTED);
+  Craft({}, "", kDataAt);
+  expectRefusal(SFE_BADFILE);
+  PutFile(kName, "no TIFF file");
+  expectRefusal(SFE_BADFILE);
+
+  Craft({});
+  std::filesystem::resize_file(path, UINT32_MAX - 100);
+  EXPECT_EQ(OpenPage(tiff, SFM_OPENWRITE, 2), SFE_NOTSUPPORTED);
+}
+
+TEST_F(TiffWriterTest, AFailedOrInterruptedPageLeavesTheEarlierOnes) {
+  ASSERT_EQ(AddPage(tiff, 0, Page(1)), SFE_NONE);
+  for (const int place : {1, 2}) {
+    // The disk is full: the close can write into the file, but not the directory behind its end.
+    const rlim_t size = GetFile(kName).size();
+    auto full = Process::Fork([&] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{size + 100, size + 100};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      return AddPage(tiff, place, Page(2)) != SFE_WRITE || tiff.Send(SFM_CLOSE) != SFE_WRITE;
+    });
+    EXPECT_EQ(full.Wait(), 0);
+    auto killed = Process::Fork([&] {
+      OpenPage(tiff, SFM_OPENWRITE, place);
+      return tiff.Write(Page(2).pixels).error || std::raise(SIGKILL);
+    });
+    EXPECT_EQ(killed.Wait(), 128 + SIGKILL);
+    ASSERT_EQ(AddPage(tiff, 2, Page(3)), SFE_NONE);
+    EXPECT_THAT(ReadPages(path), ElementsAre(Page(1), Page(3)));
+    tiff.Send(SFM_DELETEPAGE, 2);
+  }
+}
+
+TEST_F(TiffWriterTest, RefusesWritesThatWouldStoreSomethingWrong) {
+  const Bytes data(8);
+  Craft({{TIFFTAG_COMPRESSION, Short(COMPRESSION_CCITTFAX4)}});
+  const std::string before = GetFile(kName);
+  tiff.Set(SFI_ACCESS, kAccessReadWrite);
+  ASSERT_EQ(OpenToRead(), SFE_NONE);
+  EXPECT_EQ(tiff.Write(data), SFE_WRITE);
+  tiff.Send(SFM_CLOSE);
+
+  ASSERT_EQ(OpenPage(tiff, SFM_OPENWRITE, 2), SFE_NONE);
+  tiff.Send(SFM_SEEK, 2);
+  tiff.Set(SFI_BYTESPERLINE, 0);
+  for (const auto& [key, error] : {std::pair{SFK_G4, SFE_BADMODE},
+                                   {SFK_PACKBITS, SFE_NOTSUPPORTED},
+                                   {SFK_CCITTRLE, SFE_NOTSUPPORTED},
+                                   {SFK_NONE, SFE_NULLPOINTER}}) {
+    tiff.Set(SFI_COMPRESSION, key);
+    EXPECT_EQ(tiff.Write(data), error) << key;
+  }
+  tiff.Set(SFI_WIDTH, 65536);
+  EXPECT_EQ(tiff.Send(SFM_CLOSE), SFE_BADVALUE);
+  EXPECT_EQ(GetFile(kName), before);
+}
+
+TEST_F(TiffWriterTest, ASeekStartsTheDataAfreshAndStripsAreLimited) {
+  const Bytes byte(1);
+  tiff.Send(SFM_OPENWRITE);
+  for (int strip = 0; strip < 16384; ++strip) ASSERT_EQ(tiff.Write(byte, SFS_STRIPEND), 1);
+  EXPECT_EQ(tiff.Write(byte), SFE_NOTSUPPORTED);
+  tiff.Send(SFM_SEEK);
+  EXPECT_EQ(tiff.Write({}, SFS_STRIPEND), 0);
+  EXPECT_EQ(tiff.Write(byte), 1);
+  ASSERT_EQ(tiff.Send(SFM_CLOSE), 0);
+  EXPECT_EQ(FirstEntry(TIFFTAG_STRIPOFFSETS), Long(768));
+  EXPECT_EQ(FirstEntry(TIFFTAG_STRIPBYTECOUNTS), Long(1));
+}
+
+}  // namespace
+}  // namespace tarnel::test
