@@ -1,0 +1,80 @@
+// Takes its input for a TIFF file: reads its pages in every mode, then changes it.
+#include <cstdlib>
+#include <fstream>
+
+#include "filters/testing/host.h"
+#include "platform/imaging/transfer.h"
+#include "tests/support/temp_root.h"
+
+namespace tarnel::test {
+namespace {
+
+constexpr int kPages = 3;
+constexpr int kReadsPerPage = 40;
+constexpr intptr_t kMaxDecodedBytes = 1 << 14;
+
+// The block has exactly the size asked for, so that the sanitizer sees every overrun.
+void ReadFrom(const StorageObject& tiff, uint16_t lineLength, intptr_t line, size_t blockSize) {
+  tiff.Send(SFM_SEEK, lineLength, line);
+  Bytes block(blockSize);
+  for (int round = 0; round < kReadsPerPage; ++round) {
+    const auto [count, status] = tiff.Read(block);
+    if (count < 0 || count > std::ssize(block)) std::abort();
+    if (status < 0 || status == SFS_END) break;
+  }
+}
+
+void Decode(const StorageObject& tiff) {
+  const StorageObject memory(Ramstor());
+  OwnedSettings settings;
+  GRXSETTINGSOPEN(settings.slot());
+  GRXIMAGECOPY(tiff.handle(), memory.handle(), settings.get());
+}
+
+void ReadPage(const StorageObject& tiff) {
+  std::array<char, 256> text;
+  tiff.Send(SFM_GETINFO, SFI_DESCRIPTION, AsParam(text.data()), text.size());
+  tiff.Get(SFI_PAGECOUNT);
+  if (tiff.Get(SFI_DATASIZE).result > INT32_MAX) std::abort();
+  const intptr_t length = tiff.Get(SFI_BYTESPERLINE).result;
+  const intptr_t height = tiff.Get(SFI_HEIGHT).result;
+  if (length > kMaxStorageSize || height > kMaxStorageSize) std::abort();
+  for (const intptr_t line : {intptr_t{0}, height / 2}) {
+    ReadFrom(tiff, 0, line, 600);
+    ReadFrom(tiff, length, line, 3 * length + 1);
+    ReadFrom(tiff, 7, line, 100);
+  }
+  if (length * height <= kMaxDecodedBytes) Decode(tiff);
+}
+
+void Run(std::span<const uint8_t> input) {
+  static const TempRoot root;
+  static const std::string path = root.path() + "/input.tif";
+  static const Picture added = SamplePicture(8, 2);
+  std::remove(path.c_str());
+  std::ofstream(path).write(reinterpret_cast<const char*>(input.data()), std::ssize(input));
+
+  const StorageObject tiff(Pagestor());
+  tiff.Set(SFI_FILENAME, AsParam(path.c_str()));
+  for (int page = 1; page <= kPages; ++page) {
+    if (OpenPage(tiff, SFM_OPENREAD, page) == SFE_NONE) ReadPage(tiff);
+    tiff.Send(SFM_CLOSE);
+  }
+  AddPage(tiff, 1 + input.size() % kPages, added);
+  tiff.Send(SFM_DELETEPAGE, 1 + input.size() / kPages % kPages);
+}
+
+}  // namespace
+}  // namespace tarnel::test
+
+// The plug-ins are loaded first, so that libFuzzer counts their coverage from the start.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tarnel::test::Pagestor();
+  tarnel::test::Ramstor();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  tarnel::test::Run({data, size});
+  return 0;
+}
