@@ -1,0 +1,143 @@
+#include "platform/release/rsetup.h"
+
+#include <crypt.h>
+
+#include <memory>
+
+#include "lib/vlx/report.h"
+#include "platform/os/text.h"
+
+namespace tarnel::release {
+namespace {
+
+// Takes the same time wherever the two hashes differ.
+bool PasswordMatches(const std::string& password, const std::string& hash) {
+  const auto scratch = std::make_unique<crypt_data>();
+  const char* result = crypt_rn(password.c_str(), hash.c_str(), scratch.get(), sizeof *scratch);
+  if (result == nullptr || std::string_view(result).size() != hash.size()) return false;
+  int difference = 0;
+  for (size_t i = 0; i < hash.size(); ++i) difference |= result[i] ^ hash[i];
+  return difference == 0;
+}
+
+}  // namespace
+
+ResultCode ZEPHRSetup::CreateDepot() {
+  const ResultCode result = depot_.Load();
+  return result == kOk ? kOk : Fail(result, depot_.problem());
+}
+
+ResultCode ZEPHRSetup::ListServers(std::vector<std::string>& servers) {
+  servers.clear();
+  TARNEL_TRY(CreateDepot());
+  for (const LibraryServer& each : depot_.servers()) {
+    if (each.type == sessionType_) servers.push_back(each.name);
+  }
+  return kOk;
+}
+
+ResultCode ZEPHRSetup::Logon(std::string_view server, std::string_view userId,
+                             const std::string& password) {
+  Logoff();
+  const LibraryServer* library = nullptr;
+  TARNEL_TRY(Reach(server, library));
+  const User* user = FindByName(library->users, os::ToUpper(userId));
+  if (user == nullptr || !PasswordMatches(password, user->passwordHash)) {
+    return Fail(kErrLogonRefused, "The library server refused the logon.");
+  }
+  server_ = server;
+  return kOk;
+}
+
+ResultCode ZEPHRSetup::ListClasses(Items& classes) {
+  return Ask([&](const LibraryServer& library) {
+    classes.assign(library.classes.begin(), library.classes.end());
+    return kOk;
+  });
+}
+
+ResultCode ZEPHRSetup::ListKeyFields(std::string_view className, Items& keyFields) {
+  return Ask([&](const LibraryServer& library) {
+    const IndexClass* indexClass = FindByName(library.classes, className);
+    if (indexClass == nullptr) return Missing(className);
+    keyFields = indexClass->keyFields;
+    return kOk;
+  });
+}
+
+ResultCode ZEPHRSetup::ListWorkFlows(Items& workflows) {
+  return List(&LibraryServer::workflows, workflows);
+}
+
+ResultCode ZEPHRSetup::ListWorkBaskets(Items& workbaskets) {
+  return List(&LibraryServer::workbaskets, workbaskets);
+}
+
+ResultCode ZEPHRSetup::GetWorkflowID(std::string_view name, int32_t& id) {
+  return GetId(&LibraryServer::workflows, name, id);
+}
+
+ResultCode ZEPHRSetup::GetWorkbasketID(std::string_view name, int32_t& id) {
+  return GetId(&LibraryServer::workbaskets, name, id);
+}
+
+ResultCode ZEPHRSetup::OpenDocClass(std::string_view databaseDirectory,
+                                    std::string_view databaseUser, LmrId docClassId) {
+  database_.SetDirectory(databaseDirectory);
+  database_.SetUserName(databaseUser);
+  TARNEL_TRY(Note(database_.Login()));
+  docClassId_ = docClassId;
+  const ResultCode result = Records().FindClass();
+  if (result != LMR_NOT_FOUND) return Note(result);
+  return Fail(kErrUnknownDocClass,
+              os::Format("The capture database has no document class %08X.", docClassId));
+}
+
+ResultCode ZEPHRSetup::Reach(std::string_view name, const LibraryServer*& server) {
+  TARNEL_TRY(CreateDepot());
+  server = FindByName(depot_.servers(), name);
+  if (server != nullptr && server->type == sessionType_) return kOk;
+  return Fail(kErrNoServer, "There is no library server '" + std::string(name) + "'.");
+}
+
+ResultCode ZEPHRSetup::Ask(const std::function<ResultCode(const LibraryServer&)>& question) {
+  if (server_.empty()) return Fail(kErrNotLoggedOn, "No user is logged on to a library server.");
+  const LibraryServer* library = nullptr;
+  TARNEL_TRY(Reach(server_, library));
+  return question(*library);
+}
+
+ResultCode ZEPHRSetup::List(Items LibraryServer::*list, Items& items) {
+  return Ask([&](const LibraryServer& library) {
+    items = library.*list;
+    return kOk;
+  });
+}
+
+ResultCode ZEPHRSetup::GetId(Items LibraryServer::*list, std::string_view name, int32_t& id) {
+  return Ask([&](const LibraryServer& library) {
+    const Item* item = FindByName(library.*list, name);
+    if (item == nullptr) return Missing(name);
+    id = item->id;
+    return kOk;
+  });
+}
+
+ResultCode ZEPHRSetup::Missing(std::string_view name) {
+  return Fail(kErrNotInLibrary, "'" + std::string(name) + "' does not exist in the library.");
+}
+
+ResultCode ZEPHRSetup::Note(ResultCode databaseResult) {
+  if (databaseResult == kOk) return kOk;
+  const std::string text = VlxFormatMessage(messages_, databaseResult);
+  return Fail(databaseResult,
+              text.empty() ? os::Format("Capture database error 0x%08X.", databaseResult) : text);
+}
+
+ResultCode ZEPHRSetup::Fail(ResultCode code, std::string text) {
+  lastCode_ = code;
+  lastText_ = std::move(text);
+  return code;
+}
+
+}  // namespace tarnel::release
