@@ -1,0 +1,18 @@
+#include "apps/vilinker/splash_form.h"
+
+#include "platform/ui/application.h"
+#include "ui_splash_form.h"
+
+namespace tarnel::vilinker {
+
+frmSplash::frmSplash(const QString& message)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  Ui::frmSplash form;
+  form.setupUi(this);
+  form.lblMessage->setText(message);
+  setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2);
+  show();
+  ui::Repaint();
+}
+
+}  // namespace tarnel::vilinker

@@ -1,0 +1,53 @@
+#include "apps/vilinker/stored_setup.h"
+
+namespace tarnel::vilinker {
+
+ResultCode VIDocLinksSave(Session& session, const release::ReleaseSetup& setup) {
+  const auto save = [&] { return session.RSetup1.SaveSetup(setup); };
+  TARNEL_TRY(session.Trap("vilinker.bas:VIDocLinksSave", save, kDatabaseProblem));
+  if (session.outcome == HOSTCODE_NOT_ADDED) session.outcome = HOSTCODE_SAVED;
+  return kOk;
+}
+
+ResultCode VIFolderLinksSave(Session& session, const FolderLevels& levels) {
+  const auto save = [&] { return WriteFolderLevels(session.classIni, levels); };
+  return session.Trap("vilinker.Bas:VIFolderLinksSave", save, kIniProblem);
+}
+
+ResultCode ReleaseSetupDelete(Session& session) {
+  session.outcome = HOSTCODE_DELETE_FAILED;
+  const auto remove = [&] { return session.RSetup1.DeleteSetup(); };
+  TARNEL_TRY(session.Trap("vilinker.bas:ReleaseSetupDelete", remove, kDatabaseProblem));
+  TARNEL_TRY(VIFolderLinksSave(session, {}));
+  session.outcome = HOSTCODE_DELETED;
+  return kOk;
+}
+
+ResultCode ObsoleteLinksDelete(Session& session) {
+  constexpr std::string_view kProcedure = "vilinker.bas:ObsoleteLinksDelete";
+  session.outcome = HOSTCODE_OBSOLETE_DELETE_FAILED;
+
+  release::Items fields;
+  const auto dropDocumentLinks = [&] {
+    TARNEL_TRY(session.RSetup1.ListIndexFields(fields));
+    return session.RSetup1.KeepLinksTo(fields);
+  };
+  TARNEL_TRY(session.Trap(kProcedure, dropDocumentLinks, kDatabaseProblem));
+
+  const auto dropFolderLinks = [&] {
+    FolderLevels levels;
+    TARNEL_TRY(ReadFolderLevels(session.classIni, levels));
+    size_t dropped = 0;
+    for (release::LinkedClass& level : levels) {
+      dropped += std::erase_if(level.links, [&](const release::FieldLink& link) {
+        return release::FindById(fields, link.indexField.id) == nullptr;
+      });
+    }
+    return dropped == 0 ? kOk : VIFolderLinksSave(session, levels);
+  };
+  TARNEL_TRY(session.Trap(kProcedure, dropFolderLinks, kIniProblem));
+  session.outcome = HOSTCODE_OBSOLETE_DELETED;
+  return kOk;
+}
+
+}  // namespace tarnel::vilinker
