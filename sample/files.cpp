@@ -24,6 +24,7 @@ constexpr struct {
     {"FTZONER.INI", "Ftzoner", "Country Default", "UNITED STATES"},
     {"FTZONER.INI", "Ftzoner", "Language Default", "ENGLISH - UNITED STATES"},
     {"TRNREL.INI", "Tarnel", "Path", kProductPath},
+    {"TRNADMIN.INI", "Tarnel", "VIServerType", "1"},
     {"WIN.INI", "intl", "sDecimal", "."},
     {"WIN.INI", "intl", "sThousand", ","},
 };

@@ -11,7 +11,8 @@
 namespace tarnel::test {
 
 // Runs sample-install on the present TARNEL_ROOT, so declare it after the TempRoot. While it lives
-// VOREDORO names a workstation, as the setup programs require. Failures throw.
+// VOREDORO names a workstation, as the setup programs require, and FRNROOT the sample library.
+// Failures throw.
 //
 // The classes (sample/classes.cpp has their fields and routes, sample/index_setups.cpp the zones):
 //   Invoices  six index fields, no setup; kInvoicePages are made for it
@@ -36,6 +37,7 @@ class SampleInstallation {
 
  private:
   ScopedEnvironment workstation_{"VOREDORO", "WS01"};
+  ScopedEnvironment library_{"FRNROOT", "C:\\TARNEL\\FRNROOT"};
   std::map<std::string, int32_t> ids_;
 };
 
