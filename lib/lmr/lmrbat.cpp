@@ -87,7 +87,11 @@ bool LmrBatch::HasFilter() const {
   return filter != BatchFilter{.queue = filter.queue, .queueError = filter.queueError};
 }
 
-ResultCode LmrBatch::Next() { return Finish("Next", InDatabase() ? NextHeader() : NextFile()); }
+ResultCode LmrBatch::Next() {
+  if (!InDatabase()) return Finish("Next", NextFile());
+  TARNEL_TRY(LmrRecord::Next());
+  return Finish("Next", Read());
+}
 
 ResultCode LmrBatch::Find() {
   if (InDatabase()) return LmrRecord::Find();
@@ -125,7 +129,7 @@ ResultCode LmrBatch::CheckAdd(LmrCommit commit) {
 ResultCode LmrBatch::Store(LmrCommit commit) {
   record.stamp = BatchRecord::kStamp;
   if (!InDatabase()) return AddFile();
-  TARNEL_TRY(LmrObject::Add(commit));
+  TARNEL_TRY(LmrRecord::Store(commit));
   LmrId address = 0;
   return GetCurrentRecord(address);
 }
@@ -316,13 +320,8 @@ ResultCode LmrBatch::MakeImageFolder(const std::string& path) {
 
 // ---- Database mode
 
-ResultCode LmrBatch::NextHeader() {
-  TARNEL_TRY(IsDirect() && !IsPositioned() ? Find() : LmrObject::Next());
-  return Read();
-}
-
 ResultCode LmrBatch::ReadHeader() {
-  TARNEL_TRY(LmrObject::Read());
+  TARNEL_TRY(LmrRecord::Read());
   TARNEL_TRY(Require(record.stamp == BatchRecord::kStamp, kErrWrongStamp));
   return GetMemberCount(actualDocuments_, kSetBatchDocuments);
 }

@@ -157,7 +157,6 @@ class LmrBatch : public LmrRecord<BatchRecord, BatchFilter> {
   bool InDatabase() const { return IsExclusive(); }
   bool InFiles() const { return IsOpen() && !InDatabase(); }
   ResultCode ReadHeader();
-  ResultCode NextHeader();
   ResultCode CountPages();
   ResultCode ReadSetup(LmrObject& setup);
   ResultCode TakeClassInfo(LmrId docClassId);

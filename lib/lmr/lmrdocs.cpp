@@ -32,6 +32,7 @@ ResultCode LmrDocument::First() {
 ResultCode LmrDocument::Last() { return Finish("Last", Find()); }
 
 ResultCode LmrDocument::Next() {
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): a plain step, even from nowhere.
   if (HasFilter()) return Finish("Next", LmrObject::Next());
   ++currentNumber;
   return Finish("Next", Find());
@@ -75,6 +76,7 @@ ResultCode LmrDocument::FindNumber() {
   const ScopedValue byNumber(
       access_,
       {.mode = Access::kByKey, .keyField = kKeyBDocNumber, .keyValue = {key.begin(), key.end()}});
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): the parent would choose the access anew.
   return LmrObject::Find();
 }
 
