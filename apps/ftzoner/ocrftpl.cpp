@@ -4,6 +4,7 @@
 #include "lib/lmr/lmrocr.h"
 #include "lib/ocrmodel/record_job.h"
 #include "lib/ocrmodel/sub_header.h"
+#include "lib/vlx/report.h"
 
 namespace tarnel {
 namespace {
@@ -58,9 +59,12 @@ ResultCode COcrFullTextTemplate::Save(int32_t& headerId) {
   const ResultCode result = SaveRecords();
   if (result == kOk) {
     headerId = m_fullTextHeaderId;
-  } else {
-    m_fullTextHeaderId = storedId;  // A new header was rolled back.
+    return kOk;
   }
+  m_fullTextHeaderId = storedId;  // A new header was rolled back.
+
+  // The commit is a close, whose failure no step reports.
+  if (FacilityOf(result) == Facility::kDatabase) VlxReportError(m_error, kErrSaveFullText);
   return result;
 }
 

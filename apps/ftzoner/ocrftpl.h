@@ -30,7 +30,7 @@ class COcrFullTextTemplate : public COcrTemplate, public FullTextSettings {
   ResultCode Load();
 
   // Saves everything in one transaction, under kOcrSaveLocks unless a lock option is set, and gives
-  // the header's id. A failure stores nothing.
+  // the header's id. A failure stores nothing, and is always shown.
   ResultCode Save(int32_t& headerId);
 
   // Deletes the class's full-text header with its zone and its template selection, and of the OCR

@@ -104,7 +104,9 @@ TEST_F(FullTextRunTest, TheWindowStaysUntilTheSaveOnCloseSucceeds) {
     faults.Fail(RdmCall::kEndTransaction, kRdmNoSpace);
     EXPECT_FALSE(CloseAnswering({kYes}));
   }
-  EXPECT_THAT(boxes.TakeTexts(), ElementsAre(Text(kMsgSaveChanges), Text(kErrSaveFullText)));
+  EXPECT_THAT(
+      boxes.TakeTexts(),
+      ElementsAre(Text(kMsgSaveChanges), Text(LmrFoldStatus(kRdmNoSpace)), Text(kErrSaveFullText)));
 
   EXPECT_TRUE(CloseAnswering({kYes}));
   EXPECT_THAT(boxes.TakeTexts(), ElementsAre(Text(kMsgSaveChanges)));
