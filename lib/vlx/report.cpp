@@ -30,7 +30,9 @@ ResultCode Report(os::BoxIcon icon, VlxError& error, ResultCode code, std::strin
   }
   error.SetError(code, text, values, Logging::kOn, where);
 
-  if (!hasPendingMessage) os::ShowMessageBox({text.empty() ? error.message.str() : text, icon});
+  if (text.empty()) text = error.message;
+  if (text.empty()) text = os::Format("Error 0x%08x.", code);  // The message file is missing.
+  if (!hasPendingMessage) os::ShowMessageBox({text, icon});
   return code;
 }
 

@@ -27,6 +27,12 @@ class ReportTest : public test::SandboxTest {
   VlxError error;
 };
 
+TEST_F(ReportTest, WithoutAnyTextTheBoxNamesTheCode) {
+  error.logDir = "C:\\WINDOWS";
+  VlxReportError(error, kWithoutString);
+  EXPECT_THAT(boxes.TakeTexts(), ElementsAre("Error 0x000a0517."));
+}
+
 TEST_F(ReportTest, ShowsAndLogsTheTextOfTheCode) {
   const std::tuple<ResultCode, std::string_view, std::string> cases[] = {
       {kWithString, "Given.", "Given."},
