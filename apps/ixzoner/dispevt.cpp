@@ -68,7 +68,7 @@ void CImageViewerDlg::OnMouseUp(int x, int y) {
     if (saved && !dialog.PointWanted()) app_.stopFlag = false;
     FinishEditing(saved && dialog.PointWanted());
   } else if (useless) {
-    DeleteZone(SelectedZone());
+    DeleteCurrentZone();
   } else {
     FinishEditing(false);
   }
@@ -79,7 +79,7 @@ bool CImageViewerDlg::SaveZoneFromDialog(ui::StringId failure) {
   const ui::WaitCursor wait;
   if (app_.BatchesBlockChange()) return false;
   const bool manual = setup_.m_zoneKind == ZONE_MANUAL;
-  if (zones_.StoreCurrentZone() != kOk) {
+  if (zones_.SaveCurrentZone() != kOk) {
     app_.ReportZoneFailure(failure, app_.currentPage, SelectedZone());
     return false;
   }
@@ -102,7 +102,9 @@ void CImageViewerDlg::OnZonePreDelete(int zone, bool& confirm) {
 void CImageViewerDlg::OnZoneDelete() {
   const ui::WaitCursor wait;
   const auto removed = static_cast<int16_t>(SelectedZone() + 1);
-  if (!app_.BatchesBlockChange()) zones_.DeleteZone(app_.currentPage, removed);
+  if (!app_.BatchesBlockChange() && zones_.DeleteZone(app_.currentPage, removed) != kOk) {
+    app_.ReportZoneFailure(kStrCannotUpdateZone, app_.currentPage, removed);
+  }
   OnZonesChanged();
 }
 

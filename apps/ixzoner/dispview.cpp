@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QScreen>
+#include <QStyle>
 
 #include "apps/ixzoner/ixstrings.h"
 #include "platform/ui/text.h"
@@ -47,7 +48,11 @@ void CImageViewerDlg::PlaceBesideForm() {
   const int third = desktop.width() / 3;
   const int left = desktop.width() - 2 * third;
   move(desktop.left() + left, desktop.top());
-  resize(desktop.width() - left, desktop.height());
+  // The window manager does not tell the size of its frame in advance. Too little room for it would
+  // push a scroll bar off the screen.
+  const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  resize(desktop.width() - left - 2 * border, desktop.height() - title - 2 * border);
 }
 
 bool CImageViewerDlg::SetUpDisplay() {
@@ -209,19 +214,18 @@ void CImageViewerDlg::SelectZone(int zone) {
   SyncSelection();
 }
 
-void CImageViewerDlg::DeleteZone(int zone) {
-  const ui::WaitCursor wait;
+void CImageViewerDlg::DeleteCurrentZone() {
   EndPointSelection();
-  // The zone itself goes in OnZoneDelete, as it does when the user presses the Delete key.
-  if (!display_->Set(kSelectedZone, zone)) {
-    app_.ReportString(kStrNoCurrentRect, {std::to_string(zone)});
-  } else if (!display_->Set(kAction, kActionDeleteRect)) {
-    app_.ReportString(kStrCannotDeleteRect, {std::to_string(zone)});
+  // Only the rectangle: the zone goes in OnZoneDelete, as it does after the Delete key.
+  if (!display_->Set(kAction, kActionDeleteRect)) {
+    app_.ReportString(kStrCannotDeleteRect, {std::to_string(SelectedZone())});
   }
 }
 
 void CImageViewerDlg::SaveZones() {
-  for (int16_t zone = 1; zone <= display_->Get(kNumRects) && SaveZoneRect(zone);) ++zone;
+  for (int16_t zone = 1; zone <= display_->Get(kNumRects); ++zone) {
+    if (!SaveZoneRect(zone)) break;
+  }
   SyncSelection();
 }
 

@@ -34,8 +34,8 @@ class CImageViewerDlg : public ui::Dialog {
 
   void SelectZone(int zone);
 
-  // Deletes the zone of the current page, without asking.
-  void DeleteZone(int zone);
+  // Deletes the selected zone, without asking.
+  void DeleteCurrentZone();
 
   void SetMouseMode(MouseMode mode);
 

@@ -63,7 +63,7 @@ ResultCode COcrIndex::LoadZone(int16_t page, int16_t zone) {
   return kOk;
 }
 
-ResultCode COcrIndex::StoreCurrentZone() {
+ResultCode COcrIndex::SaveCurrentZone() {
   const Entry stored = Find(template_.m_page, template_.m_zone);
   const bool replace = stored && NeedsAnotherRecord(*stored, template_);
   if (replace) TARNEL_TRY(DeleteZoneKeepNumbers(*stored));
@@ -170,7 +170,7 @@ ResultCode COcrIndex::DeleteIndexingData() {
 
 ResultCode COcrIndex::DeleteManualZone(const CZoneEntry& entry) {
   const ResultCode keep = IndexQueueNeedsDescriptors();
-  if (!IsAnswer(keep)) return keep;
+  TARNEL_TRY(FailureOf(keep));
   const bool last = CountManualZones() == 1;
   if (keep == kAnswerYes) {
     TARNEL_TRY(indexDb_.ClearDescriptorZone(entry.fieldId));
@@ -198,7 +198,7 @@ ResultCode COcrIndex::IndexQueueNeedsDescriptors() {
 ResultCode COcrIndex::DeleteAllData() {
   if (CountManualZones() != 0) {
     const ResultCode keep = IndexQueueNeedsDescriptors();
-    if (!IsAnswer(keep)) return keep;
+    TARNEL_TRY(FailureOf(keep));
     if (keep == kAnswerYes) {
       TARNEL_TRY(indexDb_.ClearAllDescriptorZones());
       TARNEL_TRY(indexDb_.ClearClassValidateText());
@@ -212,14 +212,17 @@ ResultCode COcrIndex::DeleteAllData() {
 ResultCode COcrIndex::DeleteObsoleteData() {
   int32_t headerId = 0;
   const ResultCode located = template_.LocateIndexingHeader(docClassId_, headerId);
-  if (located != kOk) return located == COcrIndexTemplate::kNoIndexingHeader ? kOk : located;
+  if (located == COcrIndexTemplate::kNoIndexingHeader) return kOk;
+  return located == kOk ? DeleteObsoleteZones() : located;
+}
 
+ResultCode COcrIndex::DeleteObsoleteZones() {
   // From the end, so that a deletion renumbers only zones that have been seen.
   CAdminTemplate admin(environment_);
   for (const CZoneEntry& entry : ZoneList(entries_.rbegin(), entries_.rend())) {
     if (entry.fieldId == 0) continue;
     const ResultCode inClass = admin.DocClassIndexExists(database_, docClassId_, entry.fieldId);
-    if (!IsAnswer(inClass)) return inClass;
+    TARNEL_TRY(FailureOf(inClass));
     if (inClass == kAnswerNo) TARNEL_TRY(DropObsoleteField(entry));
   }
   return kOk;

@@ -35,7 +35,7 @@ class COcrIndex : public ZoneCursor {
   // Stores the template's current zone, new or not, and lists it. The sample file is stored with
   // it, and with an OCR zone the rest of the template too. A zone that must change its record, and
   // whose new record cannot be written, ends up deleted.
-  ResultCode StoreCurrentZone();
+  ResultCode SaveCurrentZone();
 
   // Answers whether the stored rectangle differs.
   ResultCode ZoneRectChanged(int16_t page, int16_t zone, const ZoneRect& rect);
@@ -70,6 +70,7 @@ class COcrIndex : public ZoneCursor {
   ResultCode DeleteManualZone(const CZoneEntry& entry);
   ResultCode RenumberAfterDelete(int16_t page, int16_t zone);
   ResultCode WritePageCount();
+  ResultCode DeleteObsoleteZones();
   ResultCode DropObsoleteField(CZoneEntry entry);
 
   // Answers whether the class passes through the "Index" queue, which needs its descriptors.

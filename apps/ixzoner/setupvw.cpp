@@ -59,8 +59,8 @@ void CZonerView::ConnectControls() {
   onClick(ui_->closeButton, [this] { app_.OnAppExit(); });
 
   using display::SpinButton;
-  connect(ui_->pageSpin, &SpinButton::SpinUp, this, [this] { TurnToPage(app_.currentPage + 1); });
-  connect(ui_->pageSpin, &SpinButton::SpinDown, this, [this] { TurnToPage(app_.currentPage - 1); });
+  connect(ui_->pageSpin, &SpinButton::SpinUp, this, &CZonerView::NextPage);
+  connect(ui_->pageSpin, &SpinButton::SpinDown, this, &CZonerView::PrevPage);
   connect(ui_->zoneSpin, &SpinButton::SpinUp, this, &CZonerView::NextZone);
   connect(ui_->zoneSpin, &SpinButton::SpinDown, this, &CZonerView::PrevZone);
   connect(viewer_, &CImageViewerDlg::StatusChanged, this, &CZonerView::ShowStatus);
@@ -69,16 +69,16 @@ void CZonerView::ConnectControls() {
 void CZonerView::OnInitialUpdate() {
   viewer_->Create();
   if (IsViewerReady()) viewer_->show();
-  if (zones_.TotalZones() != 0) LoadExistingSetup();
+  if (const ZoneCursor::Entry first = zones_.First()) LoadExistingSetup(first->page);
   ShowDictionary(app_.ProposedDictionary(setup_));
   app_.profile().ApplyDefaults(setup_);
   ShowStatus();
   ui::FocusControl(ui_->browseSampleButton);
 }
 
-void CZonerView::LoadExistingSetup() {
+void CZonerView::LoadExistingSetup(int16_t firstPage) {
   app_.requiredInfoMissing = false;
-  app_.currentPage = zones_.entries().front().page;
+  app_.currentPage = firstPage;
   if (!os::Exists(setup_.m_sampleFile)) {
     app_.ReportString(kStrSampleNotFound, {setup_.m_sampleFile});
   } else if (IsViewerReady()) {
@@ -155,7 +155,7 @@ void CZonerView::OnImageCleanup() {
 void CZonerView::OnDeleteZone() {
   const int zone = setup_.m_zone;
   if (zone != 0 && app_.BatchesBlockChange()) return;
-  if (ConfirmDeleteZone(zone)) viewer_->DeleteZone(zone);
+  if (ConfirmDeleteZone(zone)) viewer_->DeleteCurrentZone();
 }
 
 void CZonerView::OnSave() {
@@ -168,11 +168,7 @@ ResultCode CZonerView::SaveSetup() {
     app_.setupChanged = false;
     return kNothingLeftToSave;
   }
-  if (!HasSample()) {
-    ShowNotice(ui::LoadString(kStrSampleRequired));
-    ui::FocusControl(ui_->browseSampleButton);
-    return kSampleFileMissing;
-  }
+  if (!CheckSampleFile()) return kSampleFileMissing;
   if (zones_.CountOcrZones() != 0 && setup_.SaveHeaders() != kOk) {
     app_.ReportString(kStrCannotSaveSetup);
     return CodeOf(kStrCannotSaveSetup);
@@ -183,6 +179,13 @@ ResultCode CZonerView::SaveSetup() {
   }
   app_.setupChanged = app_.cleanupChanged = false;
   return kNothingLeftToSave;
+}
+
+bool CZonerView::CheckSampleFile() {
+  if (HasSample()) return true;
+  ShowNotice(ui::LoadString(kStrSampleRequired));
+  ui::FocusControl(ui_->browseSampleButton);
+  return false;
 }
 
 void CZonerView::SaveViewerZones() {

@@ -37,7 +37,7 @@ class CZonerView : public QWidget {
 
  private:
   void ConnectControls();
-  void LoadExistingSetup();
+  void LoadExistingSetup(int16_t firstPage);
   bool HasSample() const;
   void ShowStatus();
   void ClearSampleDisplay();
@@ -50,8 +50,11 @@ class CZonerView : public QWidget {
   void OnImageCleanup();
   void OnDeleteZone();
   void OnSave();
+  bool CheckSampleFile();
   void SetMouseMode(MouseMode mode);
 
+  void NextPage() { TurnToPage(app_.currentPage + 1); }
+  void PrevPage() { TurnToPage(app_.currentPage - 1); }
   void TurnToPage(int page);
   void OnGoToPage();
   void OnViewWholePage();

@@ -66,7 +66,7 @@ class ZoneTest : public ConnectionTest {
         .m_regPoint = sample.kind == ZONE_REGISTRATION ? kPoint : RegistrationPoint{},
         .m_indexFieldId = sample.field.empty() ? 0 : fields.at(sample.field),
         .m_zoneKind = sample.kind};
-    return zones.StoreCurrentZone();
+    return zones.SaveCurrentZone();
   }
 
   // Stores the zones, numbered on each page in this order, and gives the model that did it.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QTimer>
+
 #include "apps/ixzoner/ixadvanced.h"
 #include "apps/ixzoner/ixstrings.h"
 #include "lib/ocrmodel/admtpl.h"
@@ -50,18 +52,25 @@ CZonePropDlg::~CZonePropDlg() = default;
 
 void CZonePropDlg::OnInitDialog() {
   setWindowTitle(ui::ToQt(FormatTextMessage(kStrDefineZone, zone_.m_zone)));
-  FillLists();
+  if (!FillLists()) {
+    // An OK without the list would take the zone's field away.
+    QTimer::singleShot(0, this, [this] { Dialog::OnCancel(); });
+    return;
+  }
   LoadControls();
   connect(ui_->fieldCombo, &QComboBox::currentIndexChanged, this, &CZonePropDlg::OnFieldChange);
   connect(ui_->typeCombo, &QComboBox::currentIndexChanged, this, &CZonePropDlg::OnZoneTypeChange);
 }
 
-void CZonePropDlg::FillLists() {
+bool CZonePropDlg::FillLists() {
   ListItems fields;
   CAdminTemplate admin(&app_.environment(), kLockClassFields);
   const ResultCode result = admin.FillIndexFieldCombo(app_.database(), app_.docClassId(), fields);
   app_.database()->ReleaseReadLocks();
-  if (result != kOk) app_.ReportString(kStrCannotListFields, {app_.GetDocClassName()});
+  if (result != kOk) {
+    app_.ReportString(kStrCannotListFields, {app_.GetDocClassName()});
+    return false;
+  }
 
   for (const ui::StringId id : {kStrNoField, kStrRegistrationOnly}) {
     ui_->fieldCombo->addItem(ui::ToQt(ui::LoadString(id)), 0);
@@ -70,6 +79,7 @@ void CZonePropDlg::FillLists() {
   for (const ui::StringId id : {kStrManual, kStrOcr}) {
     ui_->typeCombo->addItem(ui::ToQt(ui::LoadString(id)));
   }
+  return true;
 }
 
 void CZonePropDlg::LoadControls() {
@@ -85,7 +95,7 @@ void CZonePropDlg::LoadControls() {
   }
   if (zone_.m_zoneKind != 0) SelectField(zone_.m_indexFieldId);
   EnableForKind();
-  if (ocr && ChosenField() == 0) ui_->ocrOptionsGroup->setEnabled(false);
+  EnableOcrOptions(ocr && ChosenField() != 0);
 }
 
 // A field that has left the class counts as none.
@@ -108,6 +118,8 @@ void CZonePropDlg::EnableForKind() {
                      !IsManual());
 }
 
+void CZonePropDlg::EnableOcrOptions(bool enable) { ui_->ocrOptionsGroup->setEnabled(enable); }
+
 void CZonePropDlg::ShowRegPoint() {
   ui_->point->setText(QString("%1,%2").arg(point_.x).arg(point_.y));
 }
@@ -117,12 +129,15 @@ void CZonePropDlg::OnZoneTypeChange() {
   EnableForKind();
 }
 
-// Proposes the options that suit the field's data type.
 void CZonePropDlg::OnFieldChange() {
-  if (IsManual()) return;
-  ui_->ocrOptionsGroup->setEnabled(ChosenField() != 0);
-  if (ChosenField() == 0) return;
-  const int16_t type = FieldType(ChosenField());
+  if (!IsManual()) ApplyFieldType(ChosenField());
+}
+
+// Proposes the options that suit the field's data type.
+void CZonePropDlg::ApplyFieldType(int32_t fieldId) {
+  EnableOcrOptions(fieldId != 0);
+  if (fieldId == 0) return;
+  const int16_t type = FieldType(fieldId);
   if (type == kFieldTypeUnknown) return;
   const bool numeric = IsNumericFieldType(type);
   textContent_.Set(numeric ? kTextContentNumeric : kTextContentUnrestricted);

@@ -32,11 +32,13 @@ class CZonePropDlg : public ui::Dialog {
   void OnCancel() override;
 
  private:
-  void FillLists();
+  bool FillLists();
   void LoadControls();
   void SelectField(int32_t fieldId);
   void SetManualDefaults();
   void EnableForKind();
+  void EnableOcrOptions(bool enable);
+  void ApplyFieldType(int32_t fieldId);
   void ShowRegPoint();
 
   void OnFieldChange();

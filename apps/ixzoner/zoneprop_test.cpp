@@ -73,6 +73,15 @@ TEST_F(ZoneDialogTest, CancelAsksOnlyAfterAChangeAndStoresNothing) {
   EXPECT_EQ(StoredZone(1, 1).m_spellMode, kSpellModeCheck);
 }
 
+TEST_F(ZoneDialogTest, EndsAtOnceWhenTheFieldsCannotBeListed) {
+  test::EngineFaults faults;
+  faults.Fail(RdmCall::kReadRecord, kRdmIoError);
+  Drag({50, 400}, {200, 450});
+  EXPECT_EQ(boxes.TakeTexts().back(),
+            "Unable to retrieve the index fields for 'Invoices' document class.");
+  EXPECT_EQ(Rects(), 2);
+}
+
 TEST_F(ZoneDialogTest, AdvancedOptionsAreStoredWithTheZone) {
   const auto advanced = [&](const std::vector<QString>& clicks) {
     Edit(1, [&](QDialog& zoneDialog) {
