@@ -113,7 +113,7 @@ void CImageViewerDlg::OnZonesChanged() {
   if (!zones_.HasRegistrationZoneOnPage(app_.currentPage)) app_.stopFlag = false;
 
   // After a change that was refused or has failed, the page must show what is stored.
-  if (display_->Get(Display::kNumRects) != zones_.CountZonesOnPage(app_.currentPage)) {
+  if (CountZones() != zones_.CountZonesOnPage(app_.currentPage)) {
     ShowPage(app_.currentPage);
   } else {
     SyncSelection();

@@ -223,7 +223,7 @@ void CImageViewerDlg::DeleteCurrentZone() {
 }
 
 void CImageViewerDlg::SaveZones() {
-  for (int16_t zone = 1; zone <= display_->Get(kNumRects); ++zone) {
+  for (int16_t zone = 1; zone <= CountZones(); ++zone) {
     if (!SaveZoneRect(zone)) break;
   }
   SyncSelection();

@@ -82,6 +82,7 @@ class CImageViewerDlg : public ui::Dialog {
   bool SaveZoneRect(int16_t zone);
   void EndPointSelection();
 
+  int16_t CountZones() const { return static_cast<int16_t>(display_->Get(Display::kNumRects)); }
   int16_t SelectedZone() const;
   bool LoadZoneAt(int16_t zone);
   void SyncSelection();

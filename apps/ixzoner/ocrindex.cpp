@@ -50,15 +50,20 @@ ResultCode COcrIndex::LoadZoneList() {
 }
 
 ResultCode COcrIndex::LoadZone(int16_t page, int16_t zone) {
-  const Entry entry = Seek(page, zone);
+  return Seek(page, zone) ? LoadCurrentZone() : kNoSuchEntry;
+}
+
+ResultCode COcrIndex::LoadCurrentZone() {
+  const Entry entry = Current();
   if (!entry) return kNoSuchEntry;
-  if (IsOcrKind(entry->kind)) {
+  if (IsCurrentOcr()) {
     ZoneRect rect;
-    return template_.LoadZoneAt(page, zone, rect);
+    return template_.LoadZoneAt(entry->page, entry->zone, rect);
   }
   // Made afresh, so that it shows nothing of the OCR zone that was loaded before it.
-  CurrentZone manual{.m_page = page, .m_zone = zone, .m_zoneKind = ZONE_MANUAL};
-  TARNEL_TRY(indexDb_.LoadZoneAt(page, zone, manual.m_indexFieldId, manual.m_zoneRect));
+  CurrentZone manual{.m_page = entry->page, .m_zone = entry->zone, .m_zoneKind = ZONE_MANUAL};
+  TARNEL_TRY(
+      indexDb_.LoadZoneAt(entry->page, entry->zone, manual.m_indexFieldId, manual.m_zoneRect));
   static_cast<CurrentZone&>(template_) = manual;
   return kOk;
 }
@@ -69,7 +74,7 @@ ResultCode COcrIndex::SaveCurrentZone() {
   if (replace) TARNEL_TRY(DeleteZoneKeepNumbers(*stored));
 
   const bool ocr = IsOcrKind(template_.m_zoneKind);
-  const ResultCode result = ocr ? SaveOcrZone() : SaveManualZone(stored && !replace);
+  const ResultCode result = ocr ? SaveOcrZone() : SaveManualZone(CurrentZoneStored());
   database_->ReleaseReadLocks();
   if (result == kOk) {
     AddCurrentZone();
@@ -111,7 +116,7 @@ void COcrIndex::AddCurrentZone() {
 }
 
 ResultCode COcrIndex::WritePageCount() {
-  const int16_t pages = CountOcrPages();
+  const int16_t pages = CountPages().ocr;
   if (pages != 0) TARNEL_TRY(template_.UpdateOcrPageCount(pages));
   template_.m_ocrPageCount = pages;
   return kOk;

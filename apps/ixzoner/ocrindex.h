@@ -32,6 +32,12 @@ class COcrIndex : public ZoneCursor {
   // Makes the zone the template's current one, and moves the cursor onto it.
   ResultCode LoadZone(int16_t page, int16_t zone);
 
+  // The same for the zone under the cursor.
+  ResultCode LoadCurrentZone();
+
+  // Whether the place of the template's current zone has a record.
+  bool CurrentZoneStored() const { return Contains(template_.m_page, template_.m_zone); }
+
   // Stores the template's current zone, new or not, and lists it. The sample file is stored with
   // it, and with an OCR zone the rest of the template too. A zone that must change its record, and
   // whose new record cannot be written, ends up deleted.

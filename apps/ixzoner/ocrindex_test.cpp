@@ -34,9 +34,9 @@ TEST_F(OcrIndexTest, ListsBothKindsInOneOrderAndStepsThroughThem) {
   EXPECT_FALSE(zones->NextPageEntry(5) || zones->PrevPageEntry(1) || zones->Seek(3, 2));
   EXPECT_EQ(zones->Current(), all[1]);
   EXPECT_EQ(zones->Prev(), all[0]);
-  EXPECT_FALSE(zones->Prev());
+  EXPECT_TRUE(zones->AtFirst() && !zones->AtLast() && !zones->Prev());
   EXPECT_EQ(zones->Last(), all[3]);
-  EXPECT_FALSE(zones->Next());
+  EXPECT_TRUE(zones->AtLast() && !zones->Next());
   EXPECT_EQ(zones->First(), all[0]);
 }
 

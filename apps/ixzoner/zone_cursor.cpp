@@ -7,6 +7,11 @@ namespace tarnel {
 
 ZoneCursor::Entry ZoneCursor::Current() const { return At(cursor_); }
 
+bool ZoneCursor::IsCurrentOcr() const {
+  const Entry entry = Current();
+  return entry && IsOcrKind(entry->kind);
+}
+
 ZoneCursor::Entry ZoneCursor::NextPageEntry(int16_t page) {
   const auto later = std::ranges::upper_bound(entries_, page, {}, &CZoneEntry::page);
   return MoveTo(static_cast<int>(later - entries_.begin()));
@@ -35,12 +40,12 @@ int ZoneCursor::CountZonesOnPage(int16_t page) const {
   return static_cast<int>(std::ranges::count(entries_, page, &CZoneEntry::page));
 }
 
-int16_t ZoneCursor::CountOcrPages() const {
-  std::set<int16_t> pages;
-  for (const CZoneEntry& entry : entries_) {
-    if (IsOcrKind(entry.kind)) pages.insert(entry.page);
-  }
-  return static_cast<int16_t>(pages.size());
+ZoneCursor::PageCounts ZoneCursor::CountPages() const {
+  std::set<int16_t> ocr;
+  std::set<int16_t> manual;
+  for (const CZoneEntry& entry : entries_)
+    (IsOcrKind(entry.kind) ? ocr : manual).insert(entry.page);
+  return {static_cast<int16_t>(ocr.size()), static_cast<int16_t>(manual.size())};
 }
 
 void ZoneCursor::PutEntry(const CZoneEntry& entry) {

@@ -18,6 +18,9 @@ class ZoneCursor {
 
   // The entry under the cursor.
   Entry Current() const;
+  bool IsCurrentOcr() const;
+  bool AtFirst() const { return cursor_ == 0; }
+  bool AtLast() const { return cursor_ != kNowhere && cursor_ == TotalZones() - 1; }
 
   // These move the cursor to the entry that they give. Without one, it stays where it is.
   Entry First() { return MoveTo(0); }
@@ -37,7 +40,13 @@ class ZoneCursor {
   int CountOcrZones() const;
   int CountManualZones() const { return TotalZones() - CountOcrZones(); }
   int CountZonesOnPage(int16_t page) const;
-  int16_t CountOcrPages() const;
+
+  // The pages that carry zones of either kind.
+  struct PageCounts {
+    int16_t ocr;
+    int16_t manual;
+  };
+  PageCounts CountPages() const;
 
   const ZoneList& entries() const { return entries_; }
 

@@ -151,6 +151,14 @@ TEST_F(ZonerTest, ANewSetupOfManualZones) {
             "UNITED STATES");
 }
 
+TEST_F(ZonerTest, AProfileThatCannotBeWrittenDoesNotHoldTheWindow) {
+  Given({{1, ZONE_OCR, "Vendor"}});
+  ASSERT_TRUE(Start());
+  const test::ScopedFault fault(os::Operation::kWrite, ".INI", os::Error::kDiskFull);
+  EXPECT_TRUE(Close());
+  ExpectBoxes({"Unable to write the language and country defaults"});
+}
+
 TEST_F(ZonerTest, UnsavedChangesOutliveCancelledDialogsAndManualZones) {
   Given({{1, ZONE_OCR, "Vendor"}});
   PutScan("C:\\SCANS\\SECOND.TIF", 1);
