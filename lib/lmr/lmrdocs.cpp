@@ -21,7 +21,10 @@ bool DocumentFilter::Matches(const DocumentRecord& record) const {
 LmrDocument::LmrDocument() : LmrRecord(kInfo) {}
 
 ResultCode LmrDocument::Find() {
-  return filter.id != 0 ? LmrRecord::Find() : Finish("Find", FindNumber());
+  if (filter.id == 0) return Finish("Find", FindNumber());
+  // Open may not have seen the address. Without one the parent calls First, which comes back here.
+  AccessByAddress(filter.id);
+  return LmrRecord::Find();
 }
 
 ResultCode LmrDocument::First() {

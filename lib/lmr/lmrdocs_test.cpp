@@ -70,6 +70,18 @@ TEST_F(DocumentTest, AreFoundByAddressOrByFlags) {
   EXPECT_EQ(NumberAfter(document.Next()), 0);
 }
 
+TEST_F(DocumentTest, AnAddressThatOpenHasNotSeenIsFoundToo) {
+  AddDocument(1);
+  const LmrId second = AddDocument(2);
+  LmrDocument closed;
+  closed.filter.id = second;
+  EXPECT_EQ(closed.Find(), kErrNotOpen);
+
+  ASSERT_EQ(document.Open(database, kOpenNormal), kOk);
+  document.filter.id = second;
+  EXPECT_EQ(NumberAfter(document.Find()), 2);
+}
+
 TEST_F(DocumentTest, NeedTheirBatchAndItsLock) {
   document.filter.batchId = test::kBatchId;
   EXPECT_EQ(document.Open(database, kOpenReadOnly), kErrNotAllowed);
