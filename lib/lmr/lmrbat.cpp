@@ -168,9 +168,14 @@ ResultCode LmrBatch::TakeClassInfo(LmrId docClassId) {
   const ResultCode releaseFound = ReadSetup(release);
   if (LmrIsFailure(releaseFound)) return releaseFound;
 
-  record.batchDirectory = docClass.record.batchDirectory;
-  const std::string_view parent = record.batchDirectory;
-  record.imageDirectory = os::JoinPath(parent.empty() ? "\\" : parent, BatchIdText(record.batchId));
+  const std::string_view parent = docClass.record.batchDirectory;
+  const std::string images =
+      os::JoinPath(parent.empty() ? "\\" : parent, BatchIdText(record.batchId));
+  // Cut short, it would be other batches' too, and their pages would overwrite each other.
+  TARNEL_TRY(Require(images.size() < sizeof(record.imageDirectory), kErrMakeImageFolder));
+
+  record.batchDirectory = parent;
+  record.imageDirectory = images;
   block.className = docClass.record.name;
   CopyEnabledSteps(docClass.record, block);
   block.language = ocrFound == kOk ? static_cast<int16_t>(ocr.record.language) : kDefaultLanguage;

@@ -103,7 +103,8 @@ class LmrBatch : public LmrRecord<BatchRecord, BatchFilter> {
   // ---- These change the object only; Add or Write stores it
 
   // Takes the route, the directories, the language and the release settings from the class. Needs
-  // the batch's id and name, and an open object.
+  // the batch's id and name, and an open object. kErrMakeImageFolder when the class's directory
+  // leaves no room for the id.
   ResultCode SetDocClassInfo(LmrId docClassId);
 
   // LMR_BATCH_HELD for taking a batch that is taken.

@@ -61,6 +61,16 @@ TEST_F(BatchTest, SetDocClassInfoFailsWithoutLeavingLocks) {
   EXPECT_EQ(batch.SetDocClassInfo(docClass.id), kErrNoBatchName);
 }
 
+TEST_F(BatchTest, AnImageDirectoryThatWouldLoseDigitsOfTheIdIsRefused) {
+  const auto classWithDirectoryOf = [&](size_t length) {
+    return test::AddDocClass(database, {.batchDirectory = std::string(length, 'D')}).id;
+  };
+  ASSERT_EQ(batch.SetDocClassInfo(classWithDirectoryOf(241)), kOk);
+  EXPECT_EQ(batch.SetDocClassInfo(classWithDirectoryOf(242)), kErrMakeImageFolder);
+  EXPECT_EQ(batch.record.imageDirectory, std::string(241, 'D') + "\\00001A2B");
+  EXPECT_THAT(database.heldLocks(), IsEmpty());
+}
+
 TEST_F(BatchTest, IsTakenAndPutBackInTurn) {
   EXPECT_EQ(batch.Queue(QueueAction::kTake), kErrNoQueue);
   batch.block.queue = kQueueIndex;
