@@ -119,6 +119,10 @@ TEST_F(BatchDatabaseTest, AdmitsOneProgramAndLeavesItsSemaphoreAndFilesAlone) {
        {kBatchLoginSemaphore | kBatchLoginCreate, +kBatchLoginUseLocal, +kBatchLoginCopyLocal}) {
     EXPECT_EQ(other->BatchDatabaseLogin(batch, flags), kErrBatchDatabaseInUse) << flags;
   }
+  LmrBatch withoutDatabase;
+  withoutDatabase.record.batchId = 1;
+  EXPECT_EQ(other->BatchDatabaseLogin(withoutDatabase, kBatchLoginCopyLocal),
+            kErrBatchDatabaseInUse);
   EXPECT_EQ(clock.sleeps, 0);
   ASSERT_EQ(database.BatchDatabaseLogout(true), kOk);
   EXPECT_THAT(BatchEntries(), ElementsAre("00001A2B"));

@@ -105,9 +105,9 @@ bool IsUnchanged(const std::string& target, const Snapshot& source) {
 }
 
 RdmStatus CopyFile(const std::string& target, const std::string& source, bool force) {
-  if (!os::Exists(source)) return kRdmNoDatabase;
   DirectoryHold directory;
   TARNEL_TRY(directory.Take(os::ParentOf(target), DirectoryHold::kExclusive));
+  if (!os::Exists(source)) return kRdmNoDatabase;
 
   NewStoreFile copy(target);
   {

@@ -102,7 +102,7 @@ RdmStatus RdmCreateDatabase(std::string_view directory);
 // two commits, with its modification time; a plain copy of these could be torn. Without `force`, a
 // target that is unchanged is left alone. A failure leaves no partial target.
 //   kRdmFileBusy       the source stays locked by a commit; try again later
-//   kRdmDatabaseInUse  a task has the target's database open
+//   kRdmDatabaseInUse  a task has the target's database open, whatever else is wrong
 //   kRdmNoDatabase     the source, or the target's directory, is missing
 //   kRdmBadDatabase, kRdmAccessDenied, kRdmNoSpace, kRdmIoError
 RdmStatus RdmCopyFile(std::string_view target, std::string_view source, bool force);
