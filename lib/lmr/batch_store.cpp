@@ -78,14 +78,13 @@ ResultCode BatchStore::Update(BatchFile& file, std::string_view name, const Batc
     const os::Error cause = next.handle.Sync();
     // An old file that stays in use must stay the only one, or the batch would be in two queues.
     result = cause == os::Error::kNone ? Retire(file, image) : Fail(kErrFileWrite, cause);
+    if (result != kOk && !next.created) MarkRetired(next, image);
   }
   return DiscardOnFailure(next, result);
 }
 
 ResultCode BatchStore::Retire(BatchFile& file, const BatchImage& image) {
-  BatchImage retired = image;
-  retired.flags = BatchImage::kRetired;
-  const bool marked = Write(file, retired) == kOk;
+  const bool marked = MarkRetired(file, image) == kOk;
   Close(file);
 
   const os::Error cause = RemoveWithRetries(PathOf(file.name));
@@ -158,6 +157,11 @@ ResultCode BatchStore::DiscardOnFailure(NewFile& file, ResultCode result) {
   file.handle.Close();
   if (result != kOk && file.created) RemoveWithRetries(PathOf(file.name));
   return result;
+}
+
+ResultCode BatchStore::MarkRetired(BatchFile& file, BatchImage image) {
+  image.flags = BatchImage::kRetired;
+  return Write(file, image);
 }
 
 ResultCode BatchStore::Write(BatchFile& file, const BatchImage& image) {

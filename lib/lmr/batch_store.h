@@ -75,6 +75,7 @@ class BatchStore {
   ResultCode RemoveCorrupt(const std::string& path);
   ResultCode Create(std::string_view name, const BatchImage& image, NewFile& file);
   ResultCode DiscardOnFailure(NewFile& file, ResultCode result);
+  ResultCode MarkRetired(BatchFile& file, BatchImage image);
   ResultCode Write(BatchFile& file, const BatchImage& image);
   ResultCode Fail(ResultCode code, os::Error cause = os::Error::kNone, std::string_view text = {});
 

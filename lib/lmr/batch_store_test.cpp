@@ -357,6 +357,18 @@ TEST_F(BatchStoreTest, AFailedMoveLeavesTheBatchWhereItWasAndCanBeRepeated) {
   EXPECT_THAT(Scan(), ElementsAre("00000001.IRN"));
 }
 
+TEST_F(BatchStoreTest, AFailedMoveDoesNotReviveARetiredFileOfTheNewName) {
+  BatchImage leftOver = Sample(1, 2);
+  leftOver.flags = BatchImage::kRetired;
+  Put("00000001.IRN", leftOver);
+  PutAndHold("00000001.SRN", Sample(1));
+  batch.moveRequest = BatchMove::kAdvance;
+  const test::ScopedFault fault(os::Operation::kSync, ".IRN", os::Error::kHardIo);
+  EXPECT_EQ(batch.Write(kCommit), kErrFileWrite);
+  batch.CloseBatchFile();
+  EXPECT_THAT(Scan(), ElementsAre("00000001.SRN"));
+}
+
 TEST_F(BatchStoreTest, AFileThatCannotBeRemovedIsGoneOnlyIfItCouldBeMarked) {
   struct Case {
     bool deleting;
