@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "lib/lmr/lmrqueue.h"
 
@@ -10,7 +11,8 @@ namespace tarnel {
 
 // The queue's bit in BatchRecord::queueErrors; 0 for a code outside 1 to 32.
 constexpr uint32_t QueueBit(int32_t queue) {
-  return queue >= 1 && queue <= 32 ? uint32_t{1} << (queue - 1) : 0;
+  return queue >= 1 && queue <= std::numeric_limits<uint32_t>::digits ? uint32_t{1} << (queue - 1)
+                                                                      : 0;
 }
 
 // BHEADER. The reserved fields belong to other programs of the product.

@@ -1,5 +1,4 @@
 // LmrDatabase: private batch databases, and the unique numbers.
-
 #include <utility>
 
 #include "lib/lmr/batch_name.h"
@@ -49,14 +48,6 @@ ResultCode CopyCode(RdmStatus status) {
     default:
       return kErrFileOther;
   }
-}
-
-// The engine's log of the user as which a private database is opened.
-std::string PrivateLogFile(std::string_view userName) {
-  std::string user(userName.substr(0, LmrDatabase::kMaxUserName));
-  if (!user.empty()) user.back() = '0';
-  VlxMakeIdentifier(user);
-  return user + ".LOG";
 }
 
 void RemoveCopy(std::string_view target, BatchFiles batchFiles) {
@@ -210,7 +201,11 @@ ResultCode LmrDatabase::PrepareTarget(std::string_view target, BatchFiles batchF
     error_.LogError("mkdir " + std::string(target));
     return kErrMakeBatchDirectory;
   }
-  os::Remove(os::JoinPath(target, PrivateLogFile(userName_)));
+
+  // The engine's work files of an earlier login.
+  std::string user = PrivateUserName();
+  VlxMakeIdentifier(user);
+  os::Remove(os::JoinPath(target, user + ".LOG"));
   os::Remove(os::JoinPath(target, kTransactionFile));
   return kOk;
 }

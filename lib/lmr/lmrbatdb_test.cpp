@@ -233,7 +233,7 @@ TEST_F(BatchDatabaseTest, OneMadeWhileAnotherProgramCommitsIsConsistent) {
   });
 
   int seen = 0;
-  int16_t last = ReleaseRecord::kNotSet;
+  int16_t last = kLmrNotSet;
   EXPECT_TRUE(test::WaitUntil([&] {
     EXPECT_EQ(Login(kBatchLoginCreate), kOk);
     const auto copies = test::ReadAll<LmrRelease>(database);

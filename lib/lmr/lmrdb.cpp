@@ -110,16 +110,18 @@ ResultCode LmrDatabase::StartTask() {
 }
 
 ResultCode LmrDatabase::MakeEngineUserId() {
-  std::string name = userName_.str();
-  if (name.size() > kMaxUserName) return SetRdmError(kErrUserIdTooLong);
-  if (isBatchDatabase_ && !name.empty()) {
-    // The last character names the program; 0 stands for its private database.
-    name.back() = '0';
-    userName_ = name;
-  }
-  VlxMakeIdentifier(name);
-  engineUserId_ = name;
+  if (userName_.view().size() > kMaxUserName) return SetRdmError(kErrUserIdTooLong);
+  if (isBatchDatabase_) userName_ = PrivateUserName();
+  engineUserId_ = userName_.str();
+  VlxMakeIdentifier(engineUserId_);
   return kOk;
+}
+
+// The last character names the program; 0 stands for its private database.
+std::string LmrDatabase::PrivateUserName() const {
+  std::string name(userName_.view().substr(0, kMaxUserName));
+  if (!name.empty()) name.back() = '0';
+  return name;
 }
 
 ResultCode LmrDatabase::ConfigureTask(const std::string& path) {

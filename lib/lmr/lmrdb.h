@@ -133,6 +133,7 @@ class LmrDatabase {
   ResultCode CheckDirectories();
   ResultCode StartTask();
   ResultCode MakeEngineUserId();
+  std::string PrivateUserName() const;
   ResultCode ConfigureTask(const std::string& path);
   ResultCode OpenDatabase();
   ResultCode CheckVersion();

@@ -17,7 +17,7 @@ struct [[gnu::packed]] DocClassRecord {
   int32_t stamp = 0;
   int32_t reserved1 = 0;
   LmrRoute route{};
-  int16_t reserved2 = 9999;
+  int16_t reserved2 = kLmrNotSet;
   int16_t format = kFormat;
   int16_t alternateSteps[kRouteSteps] = {};  // For each step the number of another, or 0.
   os::FixedText<32> name;

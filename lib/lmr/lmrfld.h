@@ -19,7 +19,7 @@ enum LmrDataType : int16_t {
   kSqlTime = 10,
   kSqlTimestamp = 11,
   kSqlVarChar = 12,
-  kSqlNotSet = 9999,
+  kSqlNotSet = kLmrNotSet,
 };
 
 // FIELDTPL.

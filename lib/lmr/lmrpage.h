@@ -8,14 +8,12 @@ namespace tarnel {
 // BPAGE: a member of its document's set. Other programs of the product give the values, flags and
 // text their meaning.
 struct [[gnu::packed]] PageRecord {
-  static constexpr int16_t kNotSet = 9999;
-
   int32_t pageId = 0;
   int32_t value1 = 0;
   LmrId documentId = 0;
   int32_t value2 = 0;
   uint32_t flags = 0;
-  int16_t value3 = kNotSet;
+  int16_t value3 = kLmrNotSet;
   int16_t category = 0;
   int16_t value4 = 0;
   int16_t value5 = 0;

@@ -23,6 +23,9 @@
 
 namespace tarnel {
 
+// What a number field of a record holds while nobody has given it a value.
+inline constexpr int16_t kLmrNotSet = 9999;
+
 struct LmrClassInfo {
   // Operations that a class leaves to LmrObject. Their failures get no line under its name.
   enum Inherited : uint8_t { kSteps = 1, kAdd = 2, kDelete = 4 };

@@ -11,10 +11,8 @@ namespace tarnel {
 
 // This layer interprets the class and the two times. The rest belongs to the release programs.
 struct [[gnu::packed]] ReleaseRecord {
-  static constexpr int16_t kNotSet = 9999;
-
   LmrId docClassId = 0;
-  int16_t values[5] = {kNotSet, kNotSet, kNotSet, 0, kNotSet};
+  int16_t values[5] = {kLmrNotSet, kLmrNotSet, kLmrNotSet, 0, kLmrNotSet};
   uint8_t switches[2] = {};
   os::FixedText<80> shortTexts[3];
   os::FixedText<250> longTexts[4];
