@@ -12,9 +12,9 @@
 namespace tarnel {
 namespace {
 
-using ::testing::Contains;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
 using Names = std::vector<std::string>;
 
 constexpr std::string_view kStore = "C:\\TARNEL\\DATABASE\\BATCHDIR";

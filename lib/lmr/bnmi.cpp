@@ -1,3 +1,4 @@
+// The name catalog and its file.
 #include "lib/lmr/bnmi.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// LmrBatch: batches, as files of the batch store or as the header of a private database.
 #include "lib/lmr/lmrbat.h"
 
 #include <algorithm>
@@ -13,7 +14,11 @@
 namespace tarnel {
 namespace {
 
-constexpr LmrClassInfo kInfo{.name = "LmrBatch", .type = kRecBHeader, .source = SourceLine::Here()};
+constexpr LmrClassInfo kInfo = {
+    .name = "LmrBatch",
+    .type = kRecBHeader,
+    .source = SourceLine::Here(),
+};
 
 // For a class without an OCR setup.
 constexpr int16_t kDefaultLanguage = 6;

@@ -8,8 +8,8 @@
 namespace tarnel {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
+using testing::ElementsAre;
+using testing::IsEmpty;
 
 class BatchTest : public test::NewBatchTest {
  protected:

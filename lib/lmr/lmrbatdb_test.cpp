@@ -9,9 +9,9 @@
 namespace tarnel {
 namespace {
 
-using ::testing::Contains;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
 
 const std::string kBatchDirectory = "C:\\TARNEL\\DATABASE\\00001A2B";
 const std::string kLocalDirectory = "C:\\LOCAL";

@@ -1,3 +1,4 @@
+// LmrBatchField: index-field values, and their conversion from and to text.
 #include "lib/lmr/lmrbatv.h"
 
 #include <array>
@@ -9,13 +10,15 @@
 namespace tarnel {
 namespace {
 
-constexpr LmrClassInfo kInfo{.name = "LmrBatchField",
-                             .type = kRecBField,
-                             .source = SourceLine::Here(),
-                             .addLocks = kLockDocument,
-                             .deleteLocks = kLockDocument,
-                             .strictCommit = true,
-                             .inherited = LmrClassInfo::kSteps};
+constexpr LmrClassInfo kInfo = {
+    .name = "LmrBatchField",
+    .type = kRecBField,
+    .source = SourceLine::Here(),
+    .addLocks = kLockDocument,
+    .deleteLocks = kLockDocument,
+    .strictCommit = true,
+    .inherited = LmrClassInfo::kSteps,
+};
 
 constexpr size_t kTextSize = sizeof(BatchFieldRecord::textValue);
 constexpr int16_t kIntegerLength = 15;

@@ -5,7 +5,7 @@
 namespace tarnel {
 namespace {
 
-using ::testing::ElementsAre;
+using testing::ElementsAre;
 
 class BatchFieldTest : public test::PrivateDatabaseTest {
  protected:

@@ -1,3 +1,4 @@
+// LmrDocClassIndex: the index fields of document classes.
 #include "lib/lmr/lmrdcix.h"
 
 namespace tarnel {

@@ -1,3 +1,4 @@
+// LmrDocClass: document classes and their routes.
 #include "lib/lmr/lmrdoccl.h"
 
 #include <algorithm>

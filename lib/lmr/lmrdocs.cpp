@@ -1,3 +1,4 @@
+// LmrDocument: the documents of a batch.
 #include "lib/lmr/lmrdocs.h"
 
 #include "lib/lmr/scoped_value.h"
@@ -5,11 +6,13 @@
 namespace tarnel {
 namespace {
 
-constexpr LmrClassInfo kInfo{.name = "LmrDocument",
-                             .type = kRecBDoc,
-                             .source = SourceLine::Here(),
-                             .addLocks = kLockBatch,
-                             .inherited = LmrClassInfo::kDelete};
+constexpr LmrClassInfo kInfo = {
+    .name = "LmrDocument",
+    .type = kRecBDoc,
+    .source = SourceLine::Here(),
+    .addLocks = kLockBatch,
+    .inherited = LmrClassInfo::kDelete,
+};
 
 }  // namespace
 

@@ -6,8 +6,8 @@
 namespace tarnel {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
+using testing::ElementsAre;
+using testing::IsEmpty;
 
 class DocumentTest : public test::PrivateDatabaseTest {
  protected:

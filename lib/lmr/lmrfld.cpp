@@ -1,3 +1,4 @@
+// LmrFieldTemplate: the names and types of index fields.
 #include "lib/lmr/lmrfld.h"
 
 #include "lib/lmr/lmrdcix.h"

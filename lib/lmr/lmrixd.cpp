@@ -1,3 +1,4 @@
+// LmrIndexDesc: where index fields stand on their pages.
 #include "lib/lmr/lmrixd.h"
 
 namespace tarnel {

@@ -1,3 +1,4 @@
+// LmrClassValidate: the validation records of document classes.
 #include "lib/lmr/lmrixv.h"
 
 namespace tarnel {

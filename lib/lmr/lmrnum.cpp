@@ -1,3 +1,4 @@
+// LmrUniqueNumber: the database's version.
 #include "lib/lmr/lmrnum.h"
 
 #include "lib/lmr/scoped_value.h"

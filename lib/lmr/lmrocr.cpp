@@ -1,3 +1,4 @@
+// The five record classes of an OCR setup.
 #include "lib/lmr/lmrocr.h"
 
 namespace tarnel {

@@ -1,15 +1,18 @@
+// LmrPage: the pages of a batch's documents.
 #include "lib/lmr/lmrpage.h"
 
 namespace tarnel {
 namespace {
 
-constexpr LmrClassInfo kInfo{.name = "LmrPage",
-                             .type = kRecBPage,
-                             .source = SourceLine::Here(),
-                             .addLocks = kLockDocument,
-                             .deleteLocks = kLockDocument,
-                             .strictCommit = true,
-                             .inherited = LmrClassInfo::kSteps};
+constexpr LmrClassInfo kInfo = {
+    .name = "LmrPage",
+    .type = kRecBPage,
+    .source = SourceLine::Here(),
+    .addLocks = kLockDocument,
+    .deleteLocks = kLockDocument,
+    .strictCommit = true,
+    .inherited = LmrClassInfo::kSteps,
+};
 
 }  // namespace
 

@@ -1,3 +1,4 @@
+// LmrProcessDesc: the descriptors of the processing queues.
 #include "lib/lmr/lmrqueue.h"
 
 namespace tarnel {

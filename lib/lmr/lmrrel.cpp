@@ -1,17 +1,26 @@
+// LmrRelease and LmrReleaseCol: the release setup of document classes.
 #include "lib/lmr/lmrrel.h"
 
 namespace tarnel {
 namespace {
 
-constexpr LmrClassInfo kReleaseInfo{
-    .name = "LmrRelease", .type = kRecRel, .source = SourceLine::Here(), .strictCommit = true};
+constexpr LmrClassInfo kReleaseInfo = {
+    .name = "LmrRelease",
+    .type = kRecRel,
+    .source = SourceLine::Here(),
+    .strictCommit = true,
+};
 
-constexpr LmrClassInfo kColumnInfo{.name = "LmrReleaseCol",
-                                   .type = kRecRelCol,
-                                   .source = SourceLine::Here(),
-                                   .strictCommit = true};
+constexpr LmrClassInfo kColumnInfo = {
+    .name = "LmrReleaseCol",
+    .type = kRecRelCol,
+    .source = SourceLine::Here(),
+    .strictCommit = true,
+};
 
 }  // namespace
+
+// ---- LmrRelease
 
 bool ReleaseFilter::Matches(const ReleaseRecord& record) const {
   return LmrAccepts(docClassId, record.docClassId);
@@ -40,6 +49,8 @@ ResultCode LmrRelease::ChooseAccess() { return AccessByKey(kKeyRelClass, filter.
 ResultCode LmrRelease::CheckAdd(LmrCommit /*commit*/) {
   return Require(record.docClassId != 0, kErrNoClassId);
 }
+
+// ---- LmrReleaseCol
 
 bool ReleaseColFilter::Matches(const ReleaseColRecord& record) const {
   return LmrAccepts(docClassId, record.docClassId) && LmrAccepts(columnId, record.columnId);

@@ -5,7 +5,7 @@
 namespace tarnel {
 namespace {
 
-using ::testing::ElementsAre;
+using testing::ElementsAre;
 
 using ReleaseTest = test::ConnectionTest;
 
