@@ -1,9 +1,11 @@
 #include "platform/display/tiff_document.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <utility>
 
 #include <tiffio.h>
 
@@ -20,6 +22,10 @@ constexpr int64_t kMaxPageBytes = int64_t{512} << 20;
 
 // Beyond this the resolution tags are taken for nonsense.
 constexpr double kMaxPixelAspect = 16;
+
+// A page in a fax code is still shown when no more than one row in so many is lost: a noisy line
+// spoils single rows, and some scanners end a page a few rows before the length they give for it.
+constexpr int kRowsPerLostRow = 25;
 
 }  // namespace
 
@@ -55,13 +61,10 @@ class TiffDocument::Reader {
     Page page{QImage(*size, format), PixelAspect()};
     if (page.image.isNull()) return std::nullopt;
 
-    hadError_ = hadWarning_ = false;
+    hadError_ = hadWarning_ = false;  // What was said of the tags is no flaw of the pixels.
     const bool read =
         format == QImage::Format_RGBX8888 ? ReadColour(page.image) : ReadRows(page.image);
-    // The G4 decoder only warns of a row that does not add up, but every later row builds on it.
-    const bool derailed =
-        hadWarning_ && Tag<uint16_t>(TIFFTAG_COMPRESSION) == COMPRESSION_CCITTFAX4;
-    if (!read || hadError_ || derailed) return std::nullopt;
+    if (!read) return std::nullopt;
     return page;
   }
 
@@ -107,16 +110,36 @@ class TiffDocument::Reader {
     return plausible ? across / down : 1;
   }
 
+  bool HasCompression(uint16_t code) const { return Tag<uint16_t>(TIFFTAG_COMPRESSION) == code; }
+
+  bool IsFaxCoded() const {
+    return HasCompression(COMPRESSION_CCITTFAX3) || HasCompression(COMPRESSION_CCITTFAX4);
+  }
+
+  // Since the last call. The fax decoders only warn of a row that does not add up.
+  bool DecoderComplained() {
+    const bool error = std::exchange(hadError_, false);
+    const bool warning = std::exchange(hadWarning_, false);
+    return error || (warning && IsFaxCoded());
+  }
+
   bool ReadRows(QImage& image) {
     const bool bilevel = image.format() == QImage::Format_Mono;
     if (bilevel) image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     if (TIFFScanlineSize(tiff_.get()) > image.bytesPerLine()) return false;
-    for (int y = 0; y < image.height(); ++y) {
-      if (TIFFReadScanline(tiff_.get(), image.scanLine(y), static_cast<uint32_t>(y), 0) < 0) {
-        return false;
-      }
-    }
     const bool zeroIsWhite = Tag<uint16_t>(TIFFTAG_PHOTOMETRIC) == PHOTOMETRIC_MINISWHITE;
+
+    int lost = 0;
+    bool derailed = false;
+    for (int y = 0; y < image.height(); ++y) {
+      uchar* const row = image.scanLine(y);
+      derailed = derailed || TIFFReadScanline(tiff_.get(), row, static_cast<uint32_t>(y), 0) < 0;
+      if (!derailed && !DecoderComplained()) continue;
+      if (!IsFaxCoded() || ++lost > image.height() / kRowsPerLostRow) return false;
+      std::fill_n(row, image.bytesPerLine(), zeroIsWhite ? 0x00 : 0xFF);
+      // G3 finds its way back at the next row; in G4 every later row builds on this one.
+      derailed = derailed || HasCompression(COMPRESSION_CCITTFAX4);
+    }
     if (zeroIsWhite != bilevel) image.invertPixels();
     return true;
   }
@@ -127,7 +150,8 @@ class TiffDocument::Reader {
     auto* const pixels = reinterpret_cast<uint32_t*>(image.bits());
     if (TIFFReadRGBAImageOriented(tiff_.get(), static_cast<uint32_t>(image.width()),
                                   static_cast<uint32_t>(image.height()), pixels,
-                                  Tag<uint16_t>(TIFFTAG_ORIENTATION), /*stop_on_error=*/1) == 0) {
+                                  Tag<uint16_t>(TIFFTAG_ORIENTATION), /*stop_on_error=*/1) == 0 ||
+        DecoderComplained()) {
       return false;
     }
     // The colours come multiplied by their alpha: lay them on white paper.

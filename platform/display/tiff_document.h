@@ -33,7 +33,8 @@ class TiffDocument {
 
   int PageCount() const { return pageCount_; }
 
-  // Pages count from 1. Nothing for a page that is missing, damaged or too large.
+  // Pages count from 1. Nothing for a page that is missing, damaged or too large. A few rows of a
+  // G3 or G4 page that cannot be decoded are no damage; they come out white.
   std::optional<Page> ReadPage(int number);
 
  private:

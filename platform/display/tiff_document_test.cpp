@@ -122,6 +122,35 @@ TEST_F(TiffDocumentTest, ADamagedPageFailsAlone) {
   }
 }
 
+TEST_F(TiffDocumentTest, BearsAFaxCodedPageThatEndsAFewRowsEarly) {
+  const QImage picture = Picture(QImage::Format_Mono, {45, 100});
+  QImage paper(45, 3, QImage::Format_RGB32);
+  paper.fill(Qt::white);
+  for (const auto compression : {TiffFormat::kGroup3, TiffFormat::kGroup4}) {
+    for (const bool zeroIsWhite : {true, false}) {
+      SCOPED_TRACE(os::Format("compression %d, zero is white %d", compression, zeroIsWhite));
+      Write({picture}, {.compression = compression, .zeroIsWhite = zeroIsWhite});
+      SetTag(TIFFTAG_ROWSPERSTRIP, 200);
+      SetTag(TIFFTAG_IMAGELENGTH, 103);
+      const QImage shown = Read(1).value().image;
+      EXPECT_TRUE(LookAlike(shown.copy(picture.rect()), picture));
+      EXPECT_TRUE(LookAlike(shown.copy(0, 100, 45, 3), paper));
+
+      SetTag(TIFFTAG_IMAGELENGTH, 110);
+      EXPECT_FALSE(Read(1));
+    }
+  }
+}
+
+TEST_F(TiffDocumentTest, NoiseOnTheLineSpoilsOnlyItsRowsOfAG3Page) {
+  const QImage picture = Picture(QImage::Format_Mono, {45, 100});
+  Write({picture}, {.compression = TiffFormat::kGroup3});
+  // Eight zeros and a one are no code word.
+  test::PutFile(kFile, test::GetFile(kFile).replace(100, 3, "\xFF\x00\xFF", 3));
+  const QRect lowerHalf(0, 50, 45, 50);
+  EXPECT_TRUE(LookAlike(Read(1).value().image.copy(lowerHalf), picture.copy(lowerHalf)));
+}
+
 TEST_F(TiffDocumentTest, AChainOfPagesThatLoopsEnds) {
   Write({Picture(QImage::Format_Mono)});
   std::string file = test::GetFile(kFile);
