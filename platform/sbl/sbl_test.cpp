@@ -47,6 +47,10 @@ class SblTest : public test::SandboxTest {
 TEST_F(SblTest, AcceptsEveryBlockAndWhatOnlyLooksLikeOne) {
   EXPECT_EQ(CompileText(R"sbl(
 Declare Function Lookup Lib "x" (a As Integer) As Long
+Type Link
+  Next As Long
+  Function As String * 8
+End Type
 Rem If this ( were code " it would fail
 Static Function Total(n%) As Long  ' so would ( this
   On Error Resume Next
@@ -56,6 +60,7 @@ Static Function Total(n%) As Long  ' so would ( this
         (j + 1))
     If i > 9 Then For k = 1 To 2: sum = k: Next k
     If i > 99 GoTo Done
+    If Hour(#10:30:00 PM#) > n Then Close #1: Exit For
   Next j, i
   do while sum > 0
     If sum = 1 Then  ' a block

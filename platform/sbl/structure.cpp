@@ -38,6 +38,9 @@ bool Contains(Tokens tokens, std::string_view spelling) {
   return std::ranges::any_of(tokens, [&](const Token& token) { return token.Is(spelling); });
 }
 
+// A member of a Type may bear the name of a keyword: "Next As Long".
+bool DeclaresMember(Tokens statement) { return StartsWith(statement.subspan(1), "As"); }
+
 // "i%" and "i" are one variable.
 std::string_view BareName(const Token& token) {
   return std::string_view(token.text).substr(0, token.text.find_first_of("$%&!#@"));
@@ -77,7 +80,9 @@ class Checker {
     for (const Token& token : line) {
       if (inLineIf_ && token.Is("Else")) break;
       ++length;
-      if (token.Is(":") || token.Is("Then")) break;
+      // No statement starts with a number: that ":" is part of a time, as in #10:30#.
+      const bool inTime = length < line.size() && line[length].kind == TokenKind::kNumber;
+      if ((token.Is(":") && !inTime) || token.Is("Then")) break;
     }
     return length;
   }
@@ -96,7 +101,7 @@ class Checker {
   void CheckStatement(Tokens statement, bool endsLine) {
     const auto isModifier = [&](std::string_view word) { return StartsWith(statement, word); };
     while (std::ranges::any_of(kModifiers, isModifier)) statement = statement.subspan(1);
-    if (statement.empty()) return;
+    if (statement.empty() || DeclaresMember(statement)) return;
     const int line = statement.front().line;
     const auto starts = [&](std::string_view phrase) { return StartsWith(statement, phrase); };
 
