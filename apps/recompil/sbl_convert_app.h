@@ -11,7 +11,7 @@
 namespace tarnel {
 
 // All work is done before the message loop, which then only waits for the user to close the
-// dialog. Run answers 1 when the script engine is not available, else 0.
+// dialog. Run answers 1 when the script engine or a display is not available, else 0.
 class CSblConvertApp : public ui::Application {
  public:
   // `startedAs` is the path or bare name by which the program was started. Links are not followed:

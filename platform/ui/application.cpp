@@ -1,6 +1,7 @@
 #include "platform/ui/application.h"
 
 #include <array>
+#include <cstdlib>
 #include <iostream>
 
 #include <QApplication>
@@ -15,32 +16,49 @@
 namespace tarnel::ui {
 namespace {
 
-// Qt would abort the process on finding no display.
-bool HasDisplay() {
-  return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+constexpr const char* kNoScreen = "offscreen";
+
+bool displayMissing = false;
+
+// The window systems to try, in order. Qt would abort the process if none of them answered, so the
+// last needs no display. X comes before Wayland, which lets no program place its windows.
+std::string Platforms() {
+  std::string platforms = qgetenv("QT_QPA_PLATFORM").toStdString();
+  if (platforms.empty()) {
+    platforms = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "xcb;wayland";
+  }
+  return platforms + ';' + kNoScreen;
+}
+
+void ReportMissingDisplay() {
+  const QString display = qEnvironmentVariable("DISPLAY");
+  const QString why = display.isEmpty() ? "DISPLAY is not set" : "cannot connect to " + display;
+  std::cerr << FromQt(QApplication::applicationName())
+            << ": there is no display to open the window on (" << FromQt(why) << ").\n";
 }
 
 }  // namespace
 
 struct Desktop::State {
   // Qt gets a command line of its own: it would take some of the programs' switches for its own.
-  std::string program = os::ProgramFile();
-  std::string offscreen[2] = {"-platform", "offscreen"};
-  std::array<char*, 4> argv{program.data(), offscreen[0].data(), offscreen[1].data(), nullptr};
-  int argc = HasDisplay() ? 1 : 3;
+  std::array<std::string, 3> words{os::ProgramFile(), "-platform", Platforms()};
+  std::array<char*, 4> argv{words[0].data(), words[1].data(), words[2].data(), nullptr};
+  int argc = static_cast<int>(words.size());
   QApplication application{argc, argv.data()};
 };
 
-Desktop::Desktop(std::string_view title) : state_(std::make_unique<State>()) {
+Desktop::Desktop(std::string_view title) {
+  // What Qt has to say about a missing display would bury our own texts.
+  QLoggingCategory::setFilterRules("default.warning=false\nqt.qpa.*=false");
+  state_ = std::make_unique<State>();
   QApplication::setApplicationName(ToQt(title));
   QApplication::setQuitOnLastWindowClosed(false);
-  if (HasDisplay()) {
-    os::SetMessageBoxHandler(RunMessageBox);
-  } else {
-    QLoggingCategory::setFilterRules("default.warning=false");  // They would bury our own texts.
-  }
+
+  displayMissing =
+      QApplication::platformName() == kNoScreen && !qgetenv("QT_QPA_PLATFORM").contains(kNoScreen);
+  if (displayMissing) return;
+  QLoggingCategory::setFilterRules({});
+  os::SetMessageBoxHandler(RunMessageBox);
 }
 
 Desktop::~Desktop() { os::SetMessageBoxHandler({}); }
@@ -56,12 +74,12 @@ std::string CommandLine(int argc, const char* const* argv) {
 
 int Application::Run() {
   if (InitInstance() && mainWindow_ != nullptr && !quit_) {
-    if (HasDisplay()) {
-      loop_.exec();
-    } else {
-      std::cerr << FromQt(QApplication::applicationName())
-                << ": there is no display to open the window on (DISPLAY is not set).\n";
+    if (displayMissing) {
+      ReportMissingDisplay();
+      ExitInstance();
+      return EXIT_FAILURE;
     }
+    loop_.exec();
   }
   return ExitInstance();
 }

@@ -13,9 +13,9 @@
 namespace tarnel::ui {
 
 // Connects the process to the desktop and installs the real message boxes, which carry `title`
-// unless a caller gives a caption. Without a display, boxes go to standard error and the message
-// loop is skipped, so that a run which needs no window still works and every run ends in order.
-// One lives in main(), longer than every window:
+// unless a caller gives a caption. When no display is named or none answers, boxes go to standard
+// error and the message loop is skipped, so that a run which needs no window still works and every
+// run ends in order. One lives in main(), longer than every window:
 //
 //   int main(int argc, char** argv) {
 //     const ui::Desktop desktop("Tarnel Administration");
@@ -39,7 +39,8 @@ std::string CommandLine(int argc, const char* const* argv);
 class Application : public QObject {
  public:
   // InitInstance; then, if that succeeded and left a main window, the message loop until that
-  // window closes or Quit is called; then ExitInstance, whose result is returned.
+  // window closes or Quit is called; then ExitInstance, whose result is returned. A main
+  // window that finds no display is reported, and makes the result 1.
   int Run();
 
   // Ends the message loop without asking any window. Called from InitInstance, it skips the loop.
