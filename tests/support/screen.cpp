@@ -8,12 +8,20 @@
 
 #include "platform/os/path.h"
 #include "platform/os/text.h"
+#include "tests/support/sandbox.h"
 #include "tests/support/tree.h"
 
 namespace tarnel::test {
 namespace {
 
 constexpr uint16_t kHostMessage = 0x0401;
+
+// Without mouse bindings. With them the window manager takes every click first and passes it on,
+// and on a busy machine it now and then loses one half of a double click.
+constexpr std::string_view kOpenboxSettings = R"(<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard><keybind key="A-F4"><action name="Close"/></keybind></keyboard>
+  <mouse/>
+</openbox_config>)";
 
 void Require(const std::function<bool()>& condition, const std::string& what) {
   if (!WaitUntil(condition)) throw std::runtime_error("waited in vain for " + what);
@@ -137,6 +145,7 @@ Screen::Screen()
     environment_.push_back(std::make_unique<ScopedEnvironment>(name, value));
   }
 
+  PutFile(home + "/openbox/rc.xml", kOpenboxSettings);
   // It misses a window that is mapped while it starts up; this command runs once it is through.
   windowManager_.emplace(Process::Start({"openbox", "--sm-disable", "--startup", "echo ready"}));
   Require([&] { return windowManager_->Output().find("ready") != std::string::npos; }, "openbox");
