@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/ui/wait_cursor.h"
@@ -38,6 +39,19 @@ void Dialog::keyPressEvent(QKeyEvent* event) {
     OnOK();
   } else {
     QDialog::keyPressEvent(event);
+  }
+}
+
+// A dialog that starts in an edit field has its text selected, so that typing replaces it.
+void Dialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous() || focusWidget() != nullptr) return;
+  for (QWidget* next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+    if ((next->focusPolicy() & Qt::TabFocus) == 0 || !next->isEnabled() || !next->isVisible()) {
+      continue;
+    }
+    if (qobject_cast<QLineEdit*>(next) != nullptr) FocusControl(next);
+    return;
   }
 }
 

@@ -37,6 +37,7 @@ class Dialog : public QDialog {
   virtual void OnCancel() { done(Rejected); }
 
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace tarnel::ui

@@ -85,6 +85,13 @@ TEST(DialogTest, WithoutParentItIsCentredOnTheActiveWindowAndSuspendsTheWaitCurs
   EXPECT_EQ(dialog.parent(), nullptr);
 }
 
+TEST(DialogTest, TypingReplacesTheTextOfTheFirstField) {
+  StubbornDialog dialog;
+  dialog.field->setText("old");
+  test::RunModal(dialog, [&](QDialog&) { test::Press(dialog, Qt::Key_7); });
+  EXPECT_EQ(dialog.field->text(), "7");
+}
+
 TEST(DialogTest, TextLimitsCountBytes) {
   StubbornDialog dialog;
   LimitText(dialog.field, 4);

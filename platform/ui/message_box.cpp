@@ -78,7 +78,8 @@ BoxAnswer RunMessageBox(const os::MessageBox& box) {
   window.setWindowTitle(box.caption.empty() ? QApplication::applicationName() : ToQt(box.caption));
   window.setIcon(IconOf(box.icon));
   window.setTextFormat(Qt::PlainText);  // Names from files and the database are no markup.
-  window.setText(ToQt(box.text));
+  // A text comes out empty when the message file is missing.
+  window.setText(box.text.empty() ? QApplication::applicationName() + " Error." : ToQt(box.text));
 
   const std::vector<Button> buttons = ButtonsOf(box.buttons);
   for (const Button& button : buttons) {

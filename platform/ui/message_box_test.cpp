@@ -48,6 +48,11 @@ TEST(MessageBoxTest, ShowsItsTextLiterallyUnderTheProgramsTitle) {
         EXPECT_EQ(box.textFormat(), Qt::PlainText);
         EXPECT_EQ(box.icon(), QMessageBox::Critical);
       });
+  test::RunModal([] { RunMessageBox({}); },
+                 [](QDialog& window) {
+                   EXPECT_EQ(dynamic_cast<QMessageBox&>(window).text(),
+                             "Tarnel Administration Error.");
+                 });
 }
 
 }  // namespace
