@@ -57,14 +57,14 @@ TEST_F(ObjectTest, NeedsABufferAndAnOwner) {
 }
 
 TEST_F(ObjectTest, ADuplicateKeyLeavesAChainOfLines) {
-  LmrClassValidate object;
-  object.record = AddRecord<LmrClassValidate>(database, {.docClassId = 1});
+  LmrOcrHeader object;
+  object.record = AddRecord<LmrOcrHeader>(database, {.docClassId = 1, .indexingHeaderId = 2});
   ASSERT_EQ(object.Open(database, kOpenNormal), kOk);
   EXPECT_EQ(object.Add(kCommit), 0x2010CU);
   EXPECT_EQ(object.GetError().value2, kRdmDuplicate);
-  EXPECT_THAT(test::ErrorLogLines().back(), HasSubstr(",Test,1.0.00.00,TESTER1,lmrixv.cpp,"));
+  EXPECT_THAT(test::ErrorLogLines().back(), HasSubstr(",Test,1.0.00.00,TESTER1,lmrocr.cpp,"));
   EXPECT_THAT(TakeErrorLog(), ElementsAre("0x0002276f", "LmrObject::Update", "LmrObject::Add",
-                                          "LmrClassValidate::Add"));
+                                          "LmrOcrHeader::Add"));
 }
 
 TEST_F(ObjectTest, AChangeOfADeletedRecordLandsNowhere) {

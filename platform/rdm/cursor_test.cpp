@@ -157,18 +157,16 @@ TEST_F(CursorTest, KeyFindTakesTheFirstOfEqualKeysOrStandsWhereTheValueWould) {
   EXPECT_EQ(key, 9);
 }
 
-TEST_F(CursorTest, TextKeyEndsAtItsTerminatorAndIsUnique) {
+TEST_F(CursorTest, TextKeyEndsAtItsTerminator) {
   const auto header = [](std::string_view name) {
     std::vector<std::byte> record(RdmRecord(kRecBHeader).size);
     std::ranges::copy(os::TextBytes(name), record.begin() + 46);
     return record;
   };
   ASSERT_EQ(RdmCreateRecord(kRecBHeader, header({"May\0junk", 8}), task, 0), kRdmOk);
-  EXPECT_EQ(RdmCreateRecord(kRecBHeader, header("May"), task, 0), kRdmDuplicate);
   CommitAndBegin();
   ASSERT_EQ(RdmCreateRecord(kRecBHeader, header("May 2"), task, 0), kRdmOk);
-  EXPECT_EQ(RdmWriteRecord(kRecBHeader, header("May"), task, 0), kRdmDuplicate);
-  EXPECT_EQ(RdmWriteRecord(kRecBHeader, header("May 2"), task, 0), kRdmOk);
+  ASSERT_EQ(RdmCreateRecord(kRecBHeader, header("May"), task, 0), kRdmOk);
 
   EXPECT_EQ(RdmKeyFind(kKeyBHeaderName, os::TextBytes("Ma"), task, 0), kRdmNotFound);
   ASSERT_EQ(RdmKeyFind(kKeyBHeaderName, os::TextBytes("May"), task, 0), kRdmOk);
@@ -176,6 +174,18 @@ TEST_F(CursorTest, TextKeyEndsAtItsTerminatorAndIsUnique) {
   os::FixedText<30> key("something longer");
   ASSERT_EQ(RdmKeyRead(os::WritableBytesOf(key), task, 0), kRdmOk);
   EXPECT_TRUE(std::ranges::equal(os::BytesOf(key), os::BytesOf(os::FixedText<30>("May"))));
+}
+
+TEST_F(CursorTest, OnlyAClassesSecondOcrHeaderIsADuplicate) {
+  for (const RdmKeyInfo& key : kRdmKeys) {
+    ASSERT_EQ(client.Create(key.type, {1}), kRdmOk);
+    EXPECT_EQ(client.Create(key.type, {1}), key.type == kRecOcrHdr ? kRdmDuplicate : kRdmOk)
+        << key.field;
+  }
+  CommitAndBegin();
+  ASSERT_EQ(client.Create(kRecOcrHdr, {2}), kRdmOk);
+  EXPECT_EQ(client.Write(kRecOcrHdr, {1}), kRdmDuplicate);
+  EXPECT_EQ(client.Write(kRecOcrHdr, {2, 5}), kRdmOk);
 }
 
 TEST_F(CursorTest, RecordIsAMemberOfTwoSetsUntilItIsDeleted) {

@@ -140,16 +140,18 @@ inline constexpr auto kRdmRecords = std::to_array<RdmRecordInfo>({
     {kRecRelCol, "RELCOL", 260, 26, RdmGroup::kSetup, "RELCOL.DAT"},
 });
 
+// A key is unique only where callers count on the refusal: a setup program that could not find out
+// whether its class has an OCR header adds one.
 inline constexpr auto kRdmKeys = std::to_array<RdmKeyInfo>({
-    {kKeyProcDescId, kRecProcDesc, 0, 4, RdmKeyInfo::kInt32, true},
+    {kKeyProcDescId, kRecProcDesc, 0, 4, RdmKeyInfo::kInt32, false},
     {kKeyIxDescClass, kRecIxDesc, 0, 4, RdmKeyInfo::kInt32, false},
-    {kKeyClassValClass, kRecClassVal, 0, 4, RdmKeyInfo::kInt32, true},
-    {kKeyBHeaderName, kRecBHeader, 46, 31, RdmKeyInfo::kText, true},
+    {kKeyClassValClass, kRecClassVal, 0, 4, RdmKeyInfo::kInt32, false},
+    {kKeyBHeaderName, kRecBHeader, 46, 31, RdmKeyInfo::kText, false},
     {kKeyBDocNumber, kRecBDoc, 12, 4, RdmKeyInfo::kInt32, false},
     {kKeyOcrHdrClass, kRecOcrHdr, 0, 4, RdmKeyInfo::kInt32, true},
     {kKeyOcrZoneOwner, kRecOcrZone, 0, 4, RdmKeyInfo::kInt32, false},
     {kKeyOcrTplSelHeader, kRecOcrTplSel, 4, 4, RdmKeyInfo::kInt32, false},
-    {kKeyRelClass, kRecRel, 0, 4, RdmKeyInfo::kInt32, true},
+    {kKeyRelClass, kRecRel, 0, 4, RdmKeyInfo::kInt32, false},
     {kKeyRelColClass, kRecRelCol, 0, 4, RdmKeyInfo::kInt32, false},
 });
 
