@@ -159,7 +159,7 @@ int Run() {
   }
 
   return MeasureRatios({
-      {"database: keyed Next and Read / bare keyed step", 1.5,
+      {"database: keyed Next and Read (read-only) / bare keyed step", 1.5,
        [&](auto& state) { NextAndRead(state, database); },
        [&](auto& state) { BareStep(state, bare); }},
       {"database: one-record commit / bare commit", 1.3,

@@ -80,6 +80,18 @@ TEST_F(OpenTest, RecordOfTheWrongSizeNeverReachesTheCaller) {
   EXPECT_EQ(RdmRecordFirst(kRecDocClass, client.task, 0), kRdmBadDatabase);
 }
 
+// As a backup copied over it does. A file that SQLite had mapped would end the program here.
+TEST_F(OpenTest, FileCutShortWhileItIsOpenGivesAStatus) {
+  EngineClient client;
+  ASSERT_EQ(client.Open("ADMIN"), kRdmOk);
+  ASSERT_EQ(client.Store(kRecRelCol), kRdmOk);
+  ASSERT_EQ(RdmRecordFirst(kRecRelCol, client.task, 0), kRdmOk);
+  for (const off_t size : {8192, 0}) {
+    ASSERT_EQ(::truncate(os::NativePath(kSetupFile).c_str(), size), 0);
+    EXPECT_EQ(RdmRecordFirst(kRecRelCol, client.task, 0), kRdmBadDatabase) << size;
+  }
+}
+
 TEST_F(OpenTest, UserIdIsTakenUntilItsDatabaseIsClosed) {
   EngineClient first;
   ASSERT_EQ(first.Open("ADMIN"), kRdmOk);

@@ -13,7 +13,7 @@ namespace tarnel::rdm {
 namespace {
 
 constexpr int kPatienceMs = 15000;
-constexpr int kCacheKb = 8192;
+constexpr int kCacheKb = 65536;  // A limit for each file; only pages that are read take memory.
 constexpr int kFormatVersion = 1;
 
 enum Column { kAddressColumn, kFirstPlaceColumn, kRecordColumn = kFirstPlaceColumn + kMaxIndexes };
