@@ -60,18 +60,25 @@ Error Relax(const Descriptor& file, LockRange kept) {
 }
 
 // Tries the path as it is spelled first, which spares a search of its directories.
-Error OpenByName(std::string_view path, int flags, Descriptor& file) {
+Error OpenByName(std::string_view path, int flags, Descriptor& file, std::string& native) {
   // O_NONBLOCK keeps a FIFO from stalling the open, and means nothing for a regular file.
   flags |= O_CLOEXEC | O_NONBLOCK;
-  int number = ::open(LiteralNativePath(path).c_str(), flags);
+  native = LiteralNativePath(path);
+  int number = ::open(native.c_str(), flags);
   if (number < 0) {
     if (errno != ENOENT) return ErrorFromErrno(errno);
-    const std::string native = NativePath(path);
+    native = NativePath(path);
     number = ::open(native.c_str(), flags);
     TARNEL_TRY(CheckPath(number, native));
   }
   file = Descriptor(number);
   return Error::kNone;
+}
+
+bool IsNameOf(const std::string& native, const struct stat& file) {
+  struct stat named {};
+  return ::stat(native.c_str(), &named) == 0 && named.st_dev == file.st_dev &&
+         named.st_ino == file.st_ino;
 }
 
 }  // namespace
@@ -103,13 +110,16 @@ Error File::Open(std::string_view path, Access access, Share share, Disposition 
 Error File::OpenExisting(Share share) {
   const bool readOnly = access_ == Access::kRead && share != Share::kExclusive;
   Descriptor file;
+  std::string native;
   struct stat status {};
+  // Between the open and the hold the file may be removed, replaced or renamed. A reader can do no
+  // harm to one that was only renamed, and is spared the second look at the name.
   do {
-    TARNEL_TRY(OpenByName(path_, readOnly ? O_RDONLY : O_RDWR, file));
+    TARNEL_TRY(OpenByName(path_, readOnly ? O_RDONLY : O_RDWR, file, native));
     TARNEL_TRY(SetLock(file, RangeFor(file, access_, share)));
     TARNEL_TRY(Check(::fstat(file.get(), &status)));
     if (!S_ISREG(status.st_mode)) return Error::kAccessDenied;
-  } while (status.st_nlink == 0);  // Removed or replaced between the open and the hold.
+  } while ((!readOnly || status.st_nlink == 0) && !IsNameOf(native, status));
   descriptor_ = std::move(file);
   lengthAtOpen_ = static_cast<uint64_t>(status.st_size);
   return Error::kNone;

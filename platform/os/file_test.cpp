@@ -1,5 +1,6 @@
 #include "platform/os/file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -103,6 +104,31 @@ TEST_F(FileTest, AReaderNeverMeetsAFileBetweenItsCreationAndItsContent) {
     ASSERT_TRUE(Exists(kPath));
   }
   EXPECT_EQ(writer.Wait(), 0);
+}
+
+TEST_F(FileTest, AWriterNeverGetsAFileThatWasRenamedUnderIt) {
+  test::PutFile(kPath, "content");
+  test::Process renamer = test::Process::Fork([] {
+    for (int round = 0; round < 20000; ++round) {
+      Rename(kPath, "C:\\OTHER");
+      Rename("C:\\OTHER", kPath);
+    }
+    return 0;
+  });
+  while (renamer.IsRunning()) {
+    File file;
+    if (file.Open(kPath, Access::kWrite, Share::kDenyNone) != Error::kNone) continue;
+    ASSERT_TRUE(Exists(kPath));
+  }
+}
+
+TEST_F(FileTest, OpensARemovedFileThroughItsDescriptor) {
+  test::PutFile(kPath, "content");
+  const Descriptor kept(::open(NativePath(kPath).c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_EQ(Remove(kPath), Error::kNone);
+  std::string content;
+  EXPECT_EQ(ReadFile("/dev/fd/" + std::to_string(kept.get()), content), Error::kNone);
+  EXPECT_EQ(content, "content");
 }
 
 TEST_F(FileTest, NamesWhyAnOpenFailedAndLeavesNothingBehind) {
