@@ -56,7 +56,12 @@ bool Console::Connect(const Options& options) {
 
 RdmStatus Console::Configure(const Options& options) {
   TARNEL_TRY(RdmOpenTask(task_));
-  if (!options.lockMgrName.empty()) TARNEL_TRY(RdmSetLockMgrName(options.lockMgrName, task_));
+  if (!options.lockMgrName.empty()) {
+    if (const RdmStatus refused = RdmSetLockMgrName(options.lockMgrName, task_)) {
+      RdmReportError(refused, task_);
+      return refused;
+    }
+  }
   if (options.commType != kRdmCommNone) TARNEL_TRY(RdmSetCommType(options.commType, task_));
   const RdmStatus status = RdmInitUser(options.userName, task_);
   if (status != kRdmOk && status != kRdmDuplicate) return status;

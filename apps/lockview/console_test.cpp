@@ -42,6 +42,11 @@ TEST_F(ConsoleTest, LoginGivesUpAndReportsOnlyAMissingLockManager) {
   EXPECT_THAT(boxes.TakeTexts(), ElementsAre(HasSubstr("-42")));
 }
 
+TEST_F(ConsoleTest, NameThatNoLockManagerCanHaveIsReported) {
+  EXPECT_FALSE(console.Connect({.lockMgrName = "../other"}));
+  EXPECT_THAT(boxes.TakeTexts(), ElementsAre(HasSubstr("invalid argument")));
+}
+
 TEST_F(ConsoleTest, NamedLockManagerIsAnotherOne) {
   RdmTask ann;
   ASSERT_EQ(test::OpenDatabaseAs("ANN", ann), kRdmOk);
