@@ -24,9 +24,9 @@ Error HoldForNameChange(std::string_view path, const std::string& native, File& 
   return hold.Open(path, Access::kRead, Share::kExclusive);
 }
 
-// Fills the hidden file `name` and lets it take the place of `native`.
+// Fills the hidden file `name`, open as `created`, and lets it take the place of `native`.
 Error FillAndMove(std::string_view path, const std::string& native, const std::string& name,
-                  std::span<const std::byte> content) {
+                  const Descriptor& created, std::span<const std::byte> content) {
   TARNEL_TRY(InjectedFault(Operation::kWrite, path));
   File file;
   TARNEL_TRY(file.Open(name, Access::kWrite, Share::kExclusive));
@@ -37,7 +37,8 @@ Error FillAndMove(std::string_view path, const std::string& native, const std::s
   if (struct stat old{}; ::stat(native.c_str(), &old) == 0) {
     // Keeps writers off the old file; those who only read it finish undisturbed.
     TARNEL_TRY(file.Open(path, Access::kWrite, Share::kDenyWrite));
-    TARNEL_TRY(Check(::chmod(name.c_str(), old.st_mode & ALLPERMS)));
+    GiveAway(created, old);
+    TARNEL_TRY(Check(::fchmod(created.get(), old.st_mode & ALLPERMS)));
   }
   TARNEL_TRY(InjectedFault(Operation::kRename, path));
   return Check(std::rename(name.c_str(), native.c_str()));
@@ -96,7 +97,7 @@ Error ReplaceFile(std::string_view path, std::span<const std::byte> content) {
   Descriptor created;
   std::string hiddenName;
   TARNEL_TRY(CreateSibling(native, created, hiddenName));
-  const Error error = FillAndMove(path, native, hiddenName, content);
+  const Error error = FillAndMove(path, native, hiddenName, created, content);
   if (error != Error::kNone) ::unlink(hiddenName.c_str());
   return error;
 }

@@ -31,8 +31,8 @@ bool IsSymbolicLink(std::string_view path);
 Error ReadFile(std::string_view path, std::string& content);
 
 // Gives `path` the content in one step: a reader meets the old file or the new, and a failure
-// leaves the old. An existing file keeps its permissions; one whose holder writes it or denies
-// writers gives kSharingViolation.
+// leaves the old. An existing file keeps its permissions and, as far as this user can give them,
+// its owner and group; one whose holder writes it or denies writers gives kSharingViolation.
 Error ReplaceFile(std::string_view path, std::span<const std::byte> content);
 
 // Removes a file or a symbolic link. A file that is held gives kSharingViolation.

@@ -1,5 +1,8 @@
 #include "platform/os/file_system.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/os/path.h"
@@ -32,6 +35,19 @@ TEST_F(FileSystemTest, ReplaceKeepsSpellingPermissionsAndLinks) {
   EXPECT_EQ(GetStatus("C:\\Target", status), Error::kNone);
   EXPECT_EQ(status.permissions, 0660U);
   EXPECT_THAT(FindFiles("C:\\*.*", kFindHidden), testing::ElementsAre("Link", "Target"));
+}
+
+// Or one run of a program as root would lock a user out of their own profile.
+TEST_F(FileSystemTest, ReplaceKeepsTheOwner) {
+  constexpr uid_t kSomebody = 12345;
+  test::PutFile("C:\\A", "old");
+  const std::string native = NativePath("C:\\A");
+  if (::chown(native.c_str(), kSomebody, kSomebody) != 0) GTEST_SKIP() << "only root can tell";
+
+  ASSERT_EQ(ReplaceFile("C:\\A", TextBytes("new")), Error::kNone);
+  struct stat status {};
+  ASSERT_EQ(::stat(native.c_str(), &status), 0);
+  EXPECT_EQ(std::pair(status.st_uid, status.st_gid), std::pair(kSomebody, kSomebody));
 }
 
 TEST_F(FileSystemTest, AFailedReplaceLeavesTheOldFileAndNoOther) {

@@ -35,6 +35,11 @@ Error CreateSibling(const std::string& native, Descriptor& file, std::string& na
   }
 }
 
+bool GiveAway(const Descriptor& file, const struct stat& model) {
+  return ::fchown(file.get(), model.st_uid, model.st_gid) == 0 ||
+         ::fchown(file.get(), static_cast<uid_t>(-1), model.st_gid) == 0;
+}
+
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {
   const int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
   if (result == 0 || errno != EINVAL) return result;

@@ -1,6 +1,8 @@
 // System-call idioms that the files of this folder share. All paths here are native and literal.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <functional>
 #include <string>
@@ -30,6 +32,10 @@ std::string ParentOf(const std::string& native);
 
 // Creates an empty file with a hidden name of its own, given in `name`, beside `native`.
 Error CreateSibling(const std::string& native, Descriptor& file, std::string& name);
+
+// Gives `file` the owner and the group of `model`, as far as this user may. Whether it has the
+// group.
+bool GiveAway(const Descriptor& file, const struct stat& model);
 
 // Renames, but fails with EEXIST when `to` exists.
 int RenameWithoutReplacing(const std::string& from, const std::string& to);

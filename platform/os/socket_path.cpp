@@ -16,15 +16,15 @@ Error MakeRunDirectory() {
   const Error made = CheckPath(::mkdir(run.c_str(), S_IRWXU), run);
   if (made != Error::kNone) return made == Error::kFileExists ? Error::kNone : made;
 
-  // It belongs to the root's owner and group, as far as this user can give it away.
+  const Descriptor directory(::open(run.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  TARNEL_TRY(Check(directory.get()));
   struct stat root {};
   TARNEL_TRY(Check(::stat(RootDirectory().c_str(), &root)));
-  const bool hasRootsGroup = ::chown(run.c_str(), root.st_uid, root.st_gid) == 0 ||
-                             ::chown(run.c_str(), static_cast<uid_t>(-1), root.st_gid) == 0;
+  const bool hasRootsGroup = GiveAway(directory, root);
   mode_t mode = S_IRWXU;
   if (root.st_mode & S_IWOTH) mode |= S_IRWXG | S_IRWXO;
   if (root.st_mode & S_IWGRP && hasRootsGroup) mode |= S_IRWXG | S_ISGID;
-  return Check(::chmod(run.c_str(), mode));
+  return Check(::fchmod(directory.get(), mode));
 }
 
 SocketPath::SocketPath(std::string_view name) {
