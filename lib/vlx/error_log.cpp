@@ -17,9 +17,7 @@ os::Error OpenLog(os::File& log, std::string_view path) {
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
     error = log.Open(path, os::Access::kReadWrite, os::Share::kExclusive,
                      os::Disposition::kOpenOrCreate);
-    // A log that this user may not create will not come to be by waiting.
-    if (!os::IsBusy(error) || (error == os::Error::kAccessDenied && !os::Exists(path)))
-      return error;
+    if (!os::IsWorthRetrying(error, path)) return error;
     os::Sleep(kOpenPause);
   }
   os::ShowMessageBox(

@@ -104,6 +104,12 @@ TEST_F(SharedFileTest, CounterGivesUpAfterThirtySeconds) {
   EXPECT_EQ(clock.slept, 30s);
 }
 
+TEST_F(SharedFileTest, CounterThatMayNotBeCreatedFailsAtOnce) {
+  const test::ScopedFault fault(os::Operation::kOpen, "", os::Error::kAccessDenied);
+  EXPECT_EQ(VlxCounterFile(kCounter, CounterOperation::kIncrement, nullptr), kErrAccessDenied);
+  EXPECT_EQ(clock.sleeps, 0);
+}
+
 TEST_F(SharedFileTest, EightProgramsStartingOnAMissingCounterGetNoNumberTwice) {
   constexpr size_t kPrograms = 8;
   constexpr size_t kDrawsEach = 100;

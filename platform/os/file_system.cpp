@@ -81,6 +81,10 @@ bool IsSymbolicLink(std::string_view path) {
   return ::lstat(NativePath(path).c_str(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
+bool IsWorthRetrying(Error error, std::string_view path) {
+  return IsBusy(error) && (error != Error::kAccessDenied || Exists(path));
+}
+
 Error ReadFile(std::string_view path, std::string& content) {
   File file;
   TARNEL_TRY(file.Open(path, Access::kRead, Share::kDenyNone));

@@ -27,6 +27,10 @@ bool Exists(std::string_view path);
 bool IsDirectory(std::string_view path);
 bool IsSymbolicLink(std::string_view path);
 
+// Whether an open of `path` that failed with `error` may succeed later. A file that this user may
+// not create will not come to be by waiting.
+bool IsWorthRetrying(Error error, std::string_view path);
+
 // Reads the whole file, denying nobody.
 Error ReadFile(std::string_view path, std::string& content);
 
