@@ -29,7 +29,8 @@ constexpr struct {
     {"WIN.INI", "intl", "sThousand", ","},
 };
 
-os::Error WriteFile(const std::string& path, const QByteArray& content) {
+os::Error WriteIfMissing(const std::string& path, const QByteArray& content) {
+  if (os::Exists(path)) return os::Error::kNone;
   TARNEL_TRY(os::MakeDirectories(os::DirectoryPart(path)));
   return os::ReplaceFile(path, std::as_bytes(std::span(content)));
 }
@@ -43,8 +44,8 @@ ResultCode WriteDataFiles(Installation& /*installation*/) {
     QFile file(files.next());
     file.open(QIODevice::ReadOnly);
     const std::string name = data.relativeFilePath(file.fileName()).toStdString();
-    TARNEL_TRY(
-        VlxFileExceptionCode(WriteFile(os::JoinPath(kProductDirectory, name), file.readAll())));
+    TARNEL_TRY(VlxFileExceptionCode(
+        WriteIfMissing(os::JoinPath(kProductDirectory, name), file.readAll())));
   }
   return kOk;
 }
@@ -52,6 +53,7 @@ ResultCode WriteDataFiles(Installation& /*installation*/) {
 ResultCode WriteProfiles(Installation& /*installation*/) {
   TARNEL_TRY(VlxFileExceptionCode(os::MakeDirectories(os::kWindowsDirectory)));
   for (const auto& [file, section, key, value] : kSettings) {
+    if (os::ReadProfile(file).Get(section, key)) continue;
     TARNEL_TRY(VlxFileExceptionCode(os::WriteProfileString(file, section, key, value)));
   }
   return kOk;

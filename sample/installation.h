@@ -29,7 +29,8 @@ struct Installation {
   std::map<std::string, SampleClass> classes;  // By name; filled by AddClasses.
 };
 
-// A step may rely on those before it; sample_install.cpp lists them.
+// A step may rely on those before it; sample_install.cpp lists them. Data files and settings that
+// are there already may have been edited, and stay.
 ResultCode WriteDataFiles(Installation& installation);  // All of data/, into the product directory.
 ResultCode WriteProfiles(Installation& installation);
 ResultCode AddQueues(Installation& installation);

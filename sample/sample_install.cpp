@@ -16,6 +16,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/path.h"
 #include "platform/os/text.h"
+#include "platform/os/wildcard.h"
 #include "platform/rdm/rdm.h"
 #include "sample/installation.h"
 
@@ -53,8 +54,8 @@ bool Succeeded(os::Error error, const char* what) {
 
 bool Login(LmrDatabase& database) {
   database.SetDirectory(kDatabaseDirectory);
-  database.SetUserName(
-      os::Format("SI%06X", static_cast<unsigned>(::getpid())));  // One to each user.
+  // The lock manager admits a name only once, and two runs may list at the same time.
+  database.SetUserName(os::Format("SI%06X", static_cast<unsigned>(::getpid())));
   return Succeeded(database.Login(), "open the database");
 }
 
@@ -78,7 +79,10 @@ bool Fill(const VlxEnvironment& environment) {
       kSteps, [&](const auto& step) { return Succeeded(step.run(installation), step.what); });
 }
 
-bool HasDatabase() { return os::Exists(os::JoinPath(kDatabaseDirectory, kRdmSetupFile)); }
+// Also one that has lost files: it is somebody's, and not ours to replace.
+bool HasDatabase() {
+  return !os::FindFiles(os::JoinPath(kDatabaseDirectory, "*.*"), os::kFindDirectories).empty();
+}
 
 // Waits for another run that holds the mark.
 os::Error Hold(os::File& mark) {

@@ -9,6 +9,7 @@
 #include "platform/display/tiff_document.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path.h"
+#include "platform/os/profile.h"
 #include "platform/os/text.h"
 #include "tests/support/process.h"
 #include "tests/support/sample.h"
@@ -81,6 +82,21 @@ TEST_F(SampleInstallTest, WhatAFailedRunLeftIsMadeAnew) {
   test::Process second = StartInstall();
   EXPECT_EQ(second.Wait(), 0);
   EXPECT_THAT(second.Output(), MatchesRegex(kClassList));
+}
+
+TEST_F(SampleInstallTest, NeverReplacesWhatAUserMayHaveMade) {
+  const std::string dictionary = "C:\\TARNEL\\ocrdict.txt";
+  test::PutFile(dictionary, "mine");
+  test::PutFile("C:\\WINDOWS\\WIN.INI", "[intl]\r\nsDecimal=,\r\n");
+  ASSERT_EQ(StartInstall().Wait(), 0);
+  EXPECT_EQ(test::GetFile(dictionary), "mine");
+  EXPECT_EQ(os::GetProfileString("WIN.INI", "intl", "sDecimal"), ",");
+
+  const std::string batches = os::JoinPath(test::kDatabaseDirectory, kRdmBatchFile);
+  const std::string before = test::GetFile(batches);
+  ASSERT_EQ(os::Remove(os::JoinPath(test::kDatabaseDirectory, kRdmSetupFile)), os::Error::kNone);
+  for (int run = 0; run < 2; ++run) EXPECT_EQ(StartInstall().Wait(), 1);
+  EXPECT_TRUE(test::GetFile(batches) == before);
 }
 
 TEST_F(SampleInstallTest, TheClassesAreWhatTheSetupProgramsNeed) {
