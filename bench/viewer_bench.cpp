@@ -1,5 +1,6 @@
 // ixzoner's viewer on a letter page at 300 dpi in G4, on a real X server.
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <QApplication>
@@ -30,13 +31,18 @@ constexpr int kManyPageCount = 500;
 
 QRect Place() { return ViewerPlace(QApplication::primaryScreen()->geometry()); }
 
-// Looks at the screen itself, so that both programs are judged alike and neither has to tell:
-// a line down the middle of the viewer crosses much paper and some of the form's black bars.
-bool PageIsShown() {
+// A line down the middle of the viewer. We look at the screen itself, so that both programs are
+// judged alike and neither has to tell.
+QImage MiddleLine() {
   const QRect place = Place();
-  const QImage line = QApplication::primaryScreen()
-                          ->grabWindow(0, place.center().x(), 0, 1, place.height())
-                          .toImage();
+  return QApplication::primaryScreen()
+      ->grabWindow(0, place.center().x(), 0, 1, place.height())
+      .toImage();
+}
+
+// On a page the line crosses much paper and some of the form's black bars.
+bool PageIsShown() {
+  const QImage line = MiddleLine();
   int paper = 0;
   int strokes = 0;
   for (int y = 1; y < line.height(); ++y) {
@@ -49,11 +55,11 @@ bool PageIsShown() {
 }
 
 // Polls more finely than test::WaitUntil, since the waiting is what is measured.
-bool Await(benchmark::State& state, bool shown) {
+bool Await(benchmark::State& state, const std::function<bool()>& condition) {
   const auto deadline = std::chrono::steady_clock::now() + test::kPatience;
-  while (PageIsShown() != shown) {
+  while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) {
-      state.SkipWithError(shown ? "no page was shown" : "the page did not go away");
+      state.SkipWithError("the screen did not change as expected");
       return false;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -68,17 +74,21 @@ double PeakMemory(const test::Process& process) {
   return std::stod(status.substr(status.find(kKey) + kKey.size())) * 1024;
 }
 
+bool Stop(benchmark::State& state, std::optional<test::Process>& program) {
+  program.reset();
+  test::StopLockManager();  // Starting it is part of the next start.
+  return Await(state, std::not_fn(PageIsShown));
+}
+
 // The time from the start of `command` to its page on the screen, or its memory by then.
 Body Start(Command command, bool memory = false) {
   return [command = std::move(command), memory](benchmark::State& state) {
     for ([[maybe_unused]] auto iteration : state) {
       std::optional program = test::Process::Start(command);
-      if (!Await(state, true)) return;
+      if (!Await(state, PageIsShown)) return;
       state.PauseTiming();
       if (memory) state.counters[kBytes] = PeakMemory(*program);
-      program.reset();
-      test::StopLockManager();  // Starting it is part of the next start.
-      if (!Await(state, false)) return;
+      if (!Stop(state, program)) return;
       state.ResumeTiming();
     }
   };
@@ -94,13 +104,35 @@ Body MemoryWith(const char* pages, const Command& command) {
   };
 }
 
-// We turn through the long file, where finding a page costs something too.
+// From a key press on the page spin to the other page on the screen, with its zones read from the
+// database. The start of the tool that presses the key counts against us.
+Body TurnPagesByKey(const test::Screen& screen, Command command) {
+  return [&screen, command = std::move(command)](benchmark::State& state) {
+    std::optional program = test::Process::Start(command);
+    if (!Await(state, PageIsShown)) return;
+    screen.WaitFor("OCR Index and Zoning Setup").Keys("Tab Tab");
+    bool up = true;
+    for ([[maybe_unused]] auto iteration : state) {
+      const QImage before = MiddleLine();
+      test::Process key =
+          test::Process::Start({"xdotool", "key", "--delay", "0", up ? "Up" : "Down"});
+      if (!Await(state, [&] { return MiddleLine() != before && PageIsShown(); })) return;
+      state.PauseTiming();
+      key.Wait();
+      up = !up;
+      state.ResumeTiming();
+    }
+    Stop(state, program);
+  };
+}
+
+// The control alone turns through the long file, where finding a page costs something too.
 int NextPage(int page) {
   constexpr int kStride = 37;
   return (page + kStride) % kManyPageCount;
 }
 
-void TurnPages(benchmark::State& state) {
+void TurnManyPages(benchmark::State& state) {
   ZEPHDisplay display;
   display.resize(Place().size());
   QImage window(display.size(), QImage::Format_RGB32);
@@ -117,12 +149,17 @@ void TurnPages(benchmark::State& state) {
   if (!ok) state.SkipWithError("a page was not shown");
 }
 
-void ReadAndScalePage(benchmark::State& state) {
-  for ([[maybe_unused]] auto iteration : state) {
-    QImageReader reader(QString::fromStdString(os::NativePath(kOnePage)));
-    if (ReadAndScale(reader, Place().size()).isNull())
-      return state.SkipWithError("the page was not read");
-  }
+// The first `pages` pages of the file, in turns.
+Body ReadAndScalePages(const char* file, int pages) {
+  return [=](benchmark::State& state) {
+    QImageReader reader(QString::fromStdString(os::NativePath(file)));
+    int page = 0;
+    for ([[maybe_unused]] auto iteration : state) {
+      if (!reader.jumpToImage(page++ % pages) || ReadAndScale(reader, Place().size()).isNull()) {
+        return state.SkipWithError("the page was not read");
+      }
+    }
+  };
 }
 
 bool WriteDocuments() {
@@ -148,7 +185,11 @@ int Run(int argc, char** argv) {
   return MeasureRatios({
       {"ixzoner: start to first page / a bare Qt viewer", 1.5, Start(ixzoner("Claims")),
        Start(bare)},
-      {"ixzoner: page turn / that viewer's read and scale", 1.0, TurnPages, ReadAndScalePage},
+      {"ixzoner: page turn / that viewer's read and scale", 1.0,
+       TurnPagesByKey(screen, ixzoner("Claims")),
+       ReadAndScalePages(SampleInstallation::kClaimPages, 2)},
+      {"display control: page turn in 500 pages / the same", 1.0, TurnManyPages,
+       ReadAndScalePages(kOnePage, 1)},
       {"ixzoner: memory with 500 pages / with one", 1.1, MemoryWith(kManyPages, ixzoner("Orders")),
        MemoryWith(kOnePage, ixzoner("Orders"))},
   });
