@@ -53,6 +53,7 @@ class OpenDialog : public QFileDialog {
  public:
   OpenDialog(QWidget* parent, std::string_view filter) : QFileDialog(parent, "Open") {
     setOptions(DontUseNativeDialog | HideNameFilterDetails | ReadOnly);
+    setViewMode(List);  // The detail view cuts sizes and dates short.
     setProxyModel(wildcard_);
 
     QStringList names;
