@@ -17,7 +17,8 @@
 
 namespace tarnel {
 
-// The engine's error callback. It does nothing: failures reach the log through their statuses.
+// The engine's error callback, which every program that uses this layer exports. It does nothing:
+// failures reach the log through their statuses.
 extern "C" void RDMERRORCALLBACK(RdmStatus status, const char* text);
 
 // Logins or opens that have not been ended yet.

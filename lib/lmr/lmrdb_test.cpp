@@ -1,5 +1,7 @@
 #include "lib/lmr/lmrdb.h"
 
+#include <dlfcn.h>
+
 #include "lib/lmr/lmrbat.h"
 #include "lib/lmr/lmrnum.h"
 #include "lib/lmr/lmrocr.h"
@@ -147,6 +149,10 @@ TEST_F(LoginTest, AllButTheVersionRecordBindToAPrivateDatabaseAndTakeNoLocks) {
 
   ASSERT_EQ(database.BatchDatabaseLogout(true), kOk);
   EXPECT_THAT(test::ReadAll<LmrOcrZone>(database), IsEmpty());
+}
+
+TEST(ErrorCallback, IsExportedByAProgramThatLinksTheLayer) {
+  EXPECT_NE(::dlsym(RTLD_DEFAULT, "RDMERRORCALLBACK"), nullptr);
 }
 
 TEST_F(LoginTest, LogoutGoesOnAfterAFailure) {
