@@ -53,14 +53,14 @@ TEST_F(PostedMessageTest, PostingWaitsNeitherForAMissingWindowNorForAFullOne) {
 }
 
 TEST_F(PostedMessageTest, TheRunDirectoryIsOpenOnlyToThoseWhoMayWriteTheRoot) {
-  const std::pair<mode_t, uint32_t> cases[] = {{0755, 0700}, {0775, 0770}, {0777, 0777}};
+  // The first case makes it, and the others find it.
+  const std::pair<mode_t, uint32_t> cases[] = {{0775, 0770}, {0777, 0777}, {0755, 0700}};
   for (const auto& [rootMode, runMode] : cases) {
     ASSERT_EQ(::chmod(root.path().c_str(), rootMode), 0);
     ASSERT_EQ(MakeRunDirectory(), Error::kNone);
     FileStatus status;
     EXPECT_EQ(GetStatus(RunDirectory(), status), Error::kNone);
     EXPECT_EQ(status.permissions, runMode);
-    EXPECT_EQ(RemoveDirectory(RunDirectory()), Error::kNone);
   }
 }
 

@@ -8,14 +8,9 @@
 #include "platform/os/posix.h"
 
 namespace tarnel::os {
+namespace {
 
-std::string RunDirectory() { return RootDirectory() + "/run"; }
-
-Error MakeRunDirectory() {
-  const std::string run = RunDirectory();
-  const Error made = CheckPath(::mkdir(run.c_str(), S_IRWXU), run);
-  if (made != Error::kNone) return made == Error::kFileExists ? Error::kNone : made;
-
+Error OpenToWritersOfRoot(const std::string& run) {
   const Descriptor directory(::open(run.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   TARNEL_TRY(Check(directory.get()));
   struct stat root {};
@@ -25,6 +20,19 @@ Error MakeRunDirectory() {
   if (root.st_mode & S_IWOTH) mode |= S_IRWXG | S_IRWXO;
   if (root.st_mode & S_IWGRP && hasRootsGroup) mode |= S_IRWXG | S_ISGID;
   return Check(::fchmod(directory.get(), mode));
+}
+
+}  // namespace
+
+std::string RunDirectory() { return RootDirectory() + "/run"; }
+
+Error MakeRunDirectory() {
+  const std::string run = RunDirectory();
+  const Error made = CheckPath(::mkdir(run.c_str(), S_IRWXU), run);
+  if (made != Error::kFileExists) TARNEL_TRY(made);
+  // One that exists may be another user's, and then stays as it is.
+  const Error opened = OpenToWritersOfRoot(run);
+  return made == Error::kFileExists ? Error::kNone : opened;
 }
 
 SocketPath::SocketPath(std::string_view name) {

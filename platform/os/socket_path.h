@@ -15,7 +15,7 @@ namespace tarnel::os {
 // The native path of $TARNEL_ROOT/run.
 std::string RunDirectory();
 
-// Makes the run directory when it is missing, open only to those who may write the root.
+// Makes the run directory when it is missing, and opens it only to those who may write the root.
 Error MakeRunDirectory();
 
 // The address of the socket `name` in the run directory, however long that directory's path is. It
