@@ -43,12 +43,12 @@ CZonerView::CZonerView(CZonerApp& app, QWidget* parent)
   form_->errorFlag->setValidator(
       new QRegularExpressionValidator(QRegularExpression(R"([\x01-\xFF]?)"), this));
 
-  connect(form_->browse, &QPushButton::clicked, this, &CZonerView::OnBrowseDictionary);
-  connect(form_->save, &QPushButton::clicked, this, &CZonerView::OnSave);
-  connect(form_->advanced, &QPushButton::clicked, this, &CZonerView::OnAdvanced);
-  connect(form_->language, &QPushButton::clicked, this, &CZonerView::OnLanguage);
-  connect(form_->imageCleanup, &QPushButton::clicked, this, &CZonerView::OnImageCleanup);
-  connect(form_->close, &QPushButton::clicked, &app_, &CZonerApp::OnAppExit);
+  ui::ConnectCommand(form_->browse, [this] { OnBrowseDictionary(); });
+  ui::ConnectCommand(form_->save, [this] { OnSave(); });
+  ui::ConnectCommand(form_->advanced, [this] { OnAdvanced(); });
+  ui::ConnectCommand(form_->language, [this] { OnLanguage(); });
+  ui::ConnectCommand(form_->imageCleanup, [this] { OnImageCleanup(); });
+  ui::ConnectCommand(form_->close, [this] { app_.OnAppExit(); });
 }
 
 CZonerView::~CZonerView() = default;

@@ -115,6 +115,20 @@ TEST_F(FullTextRunTest, TheWindowStaysUntilTheSaveOnCloseSucceeds) {
   EXPECT_EQ(ProfileLanguage(), "ENGLISH - UNITED STATES");
 }
 
+TEST_F(FullTextRunTest, AClickThatComesTooLateDoesNothing) {
+  GivenSetup();
+  ASSERT_TRUE(Start());
+  auto* close = test::Control<QAbstractButton>(form(), "Close");
+  auto* save = test::Control<QAbstractButton>(form(), "Save");
+  InDialog("Image Cleanup...", [&](QDialog&) { close->click(); });
+  ASSERT_TRUE(form().isVisible());
+
+  ASSERT_TRUE(Close());
+  save->click();
+  form().close();
+  EXPECT_EQ(Exit(), HOSTCODE_EXISTING);
+}
+
 TEST_F(FullTextRunTest, AComparisonThatFailsStillAsks) {
   GivenSetup();
   ASSERT_TRUE(Start());

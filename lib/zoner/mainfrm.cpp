@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/text.h"
+#include "platform/ui/widgets.h"
 
 namespace tarnel {
 
@@ -29,7 +30,7 @@ void CMainFrame::FitFrame(QWidget* form, Placement placement) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   event->ignore();
-  onClose_();
+  if (ui::TakesCommands(this)) onClose_();
 }
 
 }  // namespace tarnel

@@ -1,5 +1,8 @@
 #include "platform/ui/widgets.h"
 
+#include <utility>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
@@ -14,6 +17,17 @@ void FocusControl(QWidget* control) {
 
 void EnableControls(std::initializer_list<QWidget*> controls, bool enable) {
   for (QWidget* control : controls) control->setEnabled(enable);
+}
+
+bool TakesCommands(const QWidget* control) {
+  const QWidget* modal = QApplication::activeModalWidget();
+  return control->isVisible() && (modal == nullptr || modal == control->window());
+}
+
+void ConnectCommand(QAbstractButton* button, std::function<void()> command) {
+  QObject::connect(button, &QAbstractButton::clicked, button, [button, run = std::move(command)] {
+    if (TakesCommands(button)) run();
+  });
 }
 
 QWidget* OwnerWindow() {

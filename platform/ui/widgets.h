@@ -1,8 +1,10 @@
 // Small operations on widgets that many windows need.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 
+class QAbstractButton;
 class QWidget;
 
 namespace tarnel::ui {
@@ -11,6 +13,13 @@ namespace tarnel::ui {
 void FocusControl(QWidget* control);
 
 void EnableControls(std::initializer_list<QWidget*> controls, bool enable);
+
+// Whether the control's window is shown, and no modal dialog lies above it.
+bool TakesCommands(const QWidget* control);
+
+// Runs `command` when the button is clicked while it takes commands. A mnemonic clicks its button
+// only after a moment, when the one before it may have opened a dialog or closed the window.
+void ConnectCommand(QAbstractButton* button, std::function<void()> command);
 
 // The window that owns a box or dialog opened now: the innermost modal dialog, else the active
 // window, else any visible one. Null while the program shows nothing.
