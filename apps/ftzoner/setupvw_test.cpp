@@ -36,6 +36,10 @@ TEST_F(FullTextFormTest, ANewSetupOpensWithTheDefaults) {
                           "separatorOcr", "save", "advanced", "language", "imageCleanup", "close"));
   test::ExpectUsable(form());
   EXPECT_FALSE(AsksToSave());
+
+  test::Control(form(), "Save")->setFocus();
+  test::Press(form(), Qt::Key_Return);
+  EXPECT_THAT(boxes.TakeTexts(), ElementsAre(Text(kMsgSelectOutputFormat)));
 }
 
 TEST_F(FullTextFormTest, EachControlOfANewSetupCountsAsAChange) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QCloseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -17,6 +18,9 @@ CMainFrame::CMainFrame(std::string_view caption, std::function<void()> onClose)
 }
 
 void CMainFrame::FitFrame(QWidget* form, Placement placement) {
+  // As in a dialog, Enter presses the button that has the focus.
+  for (QPushButton* button : form->findChildren<QPushButton*>()) button->setAutoDefault(true);
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins({});
   layout->setSizeConstraint(QLayout::SetFixedSize);
