@@ -25,6 +25,9 @@ TEST_F(FullTextRunTest, AStartThatFindsNoClassPostsZero) {
   EXPECT_EQ(Exit(), HOSTCODE_NONE);
   EXPECT_THAT(boxes.TakeTexts(), ElementsAre(Text(kErrNoClassSwitch)));
 
+  EXPECT_FALSE(StartWith("-C:xyz"));
+  EXPECT_EQ(Exit(), HOSTCODE_NONE);
+
   EXPECT_FALSE(StartWith("-C:2A"));
   EXPECT_EQ(Exit(), HOSTCODE_NONE);
   EXPECT_THAT(boxes.TakeTexts(), ElementsAre(Text(kErrClassMissing), Text(kErrClassName, "42")));

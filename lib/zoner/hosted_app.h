@@ -28,7 +28,7 @@ class HostedApp {
 
   // Answers whether the main window has opened.
   bool StartWith(const std::string& switches) {
-    app.emplace(os::Format("-W:%X -M:401 ", host_.handle()) + switches);
+    app.emplace(switches + os::Format(" -W:%X -M:401", host_.handle()));
     return app->InitInstance();
   }
 

@@ -168,10 +168,10 @@ bool CZonerAppBase::ConfirmExit() {
 
 void CZonerAppBase::PostCompletion(HostCode code) {
   if (std::exchange(hostNotified_, true)) return;
-  // The start-up may have ended before it read the command line. What stands before a bad switch
-  // still counts.
+  // The start-up may have ended before it read the command line. One switch at a time, since the
+  // host also waits for the code when a bad one stands before its own.
   VlxCommandLine switches(&environment_);
-  switches.Parse(commandLine_);
+  for (const std::string_view word : os::Split(commandLine_, ' ')) switches.Parse(word);
   if (switches.hostWindow == 0) return;
   os::PostMessage(switches.hostWindow, {.message = switches.hostMessage, .longParam = code});
 }
