@@ -79,6 +79,8 @@ ResultCode COcrFullTextTemplate::SaveRecords() {
 }
 
 ResultCode COcrFullTextTemplate::SaveFullTextHeader() {
+  // Another workstation may have added the setup since it was loaded; a class has only one.
+  TARNEL_TRY(FailureOf(HeaderExists(m_fullTextHeaderId, m_indexingHeaderId)));
   const ResultCode exists = ZoneExists(m_fullTextHeaderId, /*settings=*/false);
   TARNEL_TRY(FailureOf(exists));
   return exists == kAnswerYes ? UpdateFullTextHeader() : AddFullTextHeader();

@@ -44,6 +44,16 @@ TEST_F(FullTextTemplateTest, SavesANewSetupThenUpdatesAndLoadsIt) {
   EXPECT_EQ(loaded.cleanup(), setup.cleanup());
 }
 
+TEST_F(FullTextTemplateTest, OfTwoNewSetupsTheLaterReplacesTheEarlier) {
+  COcrFullTextTemplate earlier(&database, docClass.id, &environment);
+  ASSERT_EQ(earlier.Load(), kOk);
+  ASSERT_EQ(earlier.Save(headerId), kOk);
+  setup.m_outputFormat = 20;
+  ASSERT_EQ(Save(), kOk);
+  EXPECT_THAT(OcrRecordCounts(), ElementsAre(1, 0, 1, 1, 2));
+  EXPECT_EQ(+Stored<LmrOcrFullTextHeader>().at(0).outputFormat, 20);
+}
+
 TEST_F(FullTextTemplateTest, ASaveOrDeletionThatFailsAnywhereChangesNothing) {
   FailEachEngineCall([&] { return Save(); },
                      [&] {
