@@ -45,6 +45,12 @@ OcrCleanupValues HalfOf(const OcrZoneRecord& record, SetupKind kind) {
   return kind == SetupKind::kIndexing ? record.settings.indexing : record.settings.fullText;
 }
 
+// The program that adds the record leaves the other half zero, which is no value of most
+// parameters.
+bool HasHalf(const OcrZoneRecord& record, SetupKind kind) {
+  return HalfOf(record, kind) != OcrCleanupValues{};
+}
+
 void SetHalf(OcrZoneRecord& record, SetupKind kind, const OcrCleanupValues& values) {
   if (kind == SetupKind::kIndexing) {
     record.settings.indexing = values;
@@ -207,7 +213,7 @@ ResultCode COcrTemplate::LoadSettings(SetupKind kind) {
   bool found = false;
   TARNEL_TRY(settings.Open(kOpenReadOnly));
   TARNEL_TRY(settings.LookAndRead(found));
-  if (found) LoadCleanup(HalfOf(*settings, kind), cleanup());
+  if (found && HasHalf(*settings, kind)) LoadCleanup(HalfOf(*settings, kind), cleanup());
   return settings.Close();
 }
 
@@ -232,7 +238,8 @@ ResultCode COcrTemplate::SettingsChanged(SetupKind kind) {
   TARNEL_TRY(settings.Open(kOpenReadOnly));
   TARNEL_TRY(settings.LookAndRead(found));
   TARNEL_TRY(settings.Close(kCloseEnd));
-  return ToAnswer(found ? HalfOf(*settings, kind) != StoredCleanup(cleanup()) : m_cleanupEdited);
+  if (!found || !HasHalf(*settings, kind)) return ToAnswer(m_cleanupEdited);
+  return ToAnswer(HalfOf(*settings, kind) != StoredCleanup(cleanup()));
 }
 
 ResultCode COcrTemplate::DeleteSettingsUnlessShared() {

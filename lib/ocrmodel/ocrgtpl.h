@@ -93,7 +93,7 @@ class COcrTemplate : public OcrHeaderSettings, public CurrentZone, public Cleanu
 
   // The settings record, of which each kind has one half.
 
-  // Without a record the members stay as they are.
+  // Without a record, or when the half was never written, the members stay as they are.
   ResultCode LoadSettings(SetupKind kind);
 
   // Adds a record only once m_cleanupEdited is set. `commit` ends the open transaction even under a

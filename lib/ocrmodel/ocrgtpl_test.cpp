@@ -117,7 +117,12 @@ TEST_F(OcrTemplateTest, EachKindHasItsHalfOfTheSettingsRecord) {
   EXPECT_EQ(index.SaveSettings(kIndexing, true), kOk);
   EXPECT_EQ(Stored<LmrOcrZone>().at(0).settings.fullText, OcrCleanupValues{});
 
+  EXPECT_EQ(fullText.LoadSettings(kFullText), kOk);
+  EXPECT_EQ(fullText.cleanup(), CleanupSettings{}) << "a half that was never written";
+  EXPECT_EQ(fullText.SettingsChanged(kFullText), kAnswerNo);
+
   fullText.m_filterBits = kFiltersOn | kFilterOutline;
+  fullText.m_cleanupEdited = true;
   EXPECT_EQ(fullText.SettingsChanged(kFullText), kAnswerYes);
   EXPECT_EQ(fullText.SaveSettings(kFullText, false), kOk);
   EXPECT_EQ(fullText.SettingsChanged(kFullText), kAnswerNo);
