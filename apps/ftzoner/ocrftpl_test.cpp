@@ -70,6 +70,14 @@ TEST_F(FullTextTemplateTest, ASaveOrDeletionThatFailsAnywhereChangesNothing) {
   EXPECT_THAT(OcrRecordCounts(), ElementsAre(0, 0, 0, 0, 1)) << "the class has the OCR Index queue";
 }
 
+TEST_F(FullTextTemplateTest, ADeletionThatCannotBeCommittedSaysWhy) {
+  ASSERT_EQ(Save(), kOk);
+  test::EngineFaults faults;
+  faults.Fail(RdmCall::kEndTransaction, kRdmNoSpace);
+  EXPECT_NE(setup.DeleteFullTextData(docClass.id), kOk);
+  EXPECT_THAT(boxes.TakeTexts(), ElementsAre(Text(LmrFoldStatus(kRdmNoSpace))));
+}
+
 TEST_F(FullTextTemplateTest, WithoutAnIndexQueueDeletingLeavesNothing) {
   setup.m_docClassId = test::AddDocClass(database, {.route = {kQueueOcrFullText}}).id;
   EXPECT_EQ(setup.DeleteFullTextData(setup.m_docClassId), kOk);

@@ -130,7 +130,9 @@ ResultCode COcrTemplate::HeaderExists(int32_t& fullTextHeaderId, int32_t& indexi
 
 ResultCode COcrTemplate::DeleteSetup(const std::function<ResultCode()>& steps) {
   const ScopedLockOption locks(m_lockMask, kOcrSaveLocks | kLockProcessDesc);
-  HeaderJob transaction(Context(), kHeaderReports);  // Its close commits, on every path.
+
+  // Its close commits, on every path. A full or read-only disk shows only there.
+  HeaderJob transaction(Context(), kHeaderReports.With(&StepReports::close, kErrDatabaseStep));
   TARNEL_TRY(transaction.Open(kOpenUpdate));
 
   const ResultCode exists = HeaderExists(m_fullTextHeaderId, m_indexingHeaderId);
