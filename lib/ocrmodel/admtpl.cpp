@@ -135,11 +135,8 @@ ResultCode CAdminTemplate::WarnIfBatchesExist(LmrDatabase* database, int32_t cla
   batches.Close();
   if (count == 0) return kAnswerNo;
 
-  // A stored message of an earlier failure would take the place of the text.
-  VlxError lookUp = m_error;
-  lookUp.Reset();
-  ShowWarning(count == 1 ? VlxFormatMessage(lookUp, kMsgOneBatch)
-                         : VlxFormatMessage(lookUp, kMsgManyBatches, std::to_string(count)),
+  ShowWarning(count == 1 ? VlxMessageText(m_error, kMsgOneBatch)
+                         : VlxMessageText(m_error, kMsgManyBatches, std::to_string(count)),
               0);
   return kAnswerYes;
 }

@@ -16,6 +16,11 @@ std::string LookUp(VlxError& error, ResultCode code) {
   return text;
 }
 
+// Most likely the program's profile does not lead to the product directory.
+std::string MissingText(ResultCode code) {
+  return os::Format("Error 0x%08x. Its text was not found in the message file vlxmsg.txt.", code);
+}
+
 ResultCode Report(os::BoxIcon icon, VlxError& error, ResultCode code, std::string text,
                   VlxErrorValues values, SourceLine where) {
   const bool hasPendingMessage = !error.message.empty() && !error.shown;
@@ -31,7 +36,7 @@ ResultCode Report(os::BoxIcon icon, VlxError& error, ResultCode code, std::strin
   error.SetError(code, text, values, Logging::kOn, where);
 
   if (text.empty()) text = error.message;
-  if (text.empty()) text = os::Format("Error 0x%08x.", code);  // The message file is missing.
+  if (text.empty()) text = MissingText(code);
   if (!hasPendingMessage) os::ShowMessageBox({text, icon});
   return code;
 }
@@ -62,6 +67,12 @@ std::string VlxFormatMessage(VlxError& error, ResultCode code, std::string_view 
     position += insert.size();
   }
   return std::string(os::Cut(text, kMaxFormattedText));
+}
+
+std::string VlxMessageText(VlxError error, ResultCode code, std::string_view insert) {
+  error.Reset();
+  const std::string text = VlxFormatMessage(error, code, insert);
+  return text.empty() ? MissingText(code) : text;
 }
 
 }  // namespace tarnel

@@ -24,4 +24,8 @@ ResultCode VlxReportInfo(VlxError& error, ResultCode code, std::string_view text
 std::string VlxFormatMessage(VlxError& error, ResultCode code, std::string_view insert1 = {},
                              std::string_view insert2 = {});
 
+// The message file's text for `code`, whatever message the record holds. It is never empty: without
+// a text it names the code and the file.
+std::string VlxMessageText(VlxError error, ResultCode code, std::string_view insert = {});
+
 }  // namespace tarnel

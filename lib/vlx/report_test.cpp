@@ -30,7 +30,8 @@ class ReportTest : public test::SandboxTest {
 TEST_F(ReportTest, WithoutAnyTextTheBoxNamesTheCode) {
   error.logDir = "C:\\WINDOWS";
   VlxReportError(error, kWithoutString);
-  EXPECT_THAT(boxes.TakeTexts(), ElementsAre("Error 0x000a0517."));
+  EXPECT_THAT(boxes.TakeTexts(), ElementsAre(testing::StartsWith("Error 0x000a0517.")));
+  EXPECT_THAT(VlxMessageText(error, 0xA0525), testing::StartsWith("Error 0x000a0525."));
 }
 
 TEST_F(ReportTest, ShowsAndLogsTheTextOfTheCode) {

@@ -4,14 +4,11 @@
 
 #include "lib/ocrmodel/dialogs/settings_dlg.h"
 #include "lib/vlx/report.h"
-#include "lib/zoner/shared_strings.h"
 
 namespace tarnel {
 
 std::string Notifier::Text(ResultCode code, std::string_view insert) const {
-  VlxError error(&environment_);
-  const std::string text = VlxFormatMessage(error, code, insert);
-  return text.empty() ? ui::LoadString(kStrUnknownError) : text;
+  return VlxMessageText(VlxError(&environment_), code, insert);
 }
 
 void Notifier::ReportError(ResultCode code, std::string_view text, SourceLine where) const {
@@ -25,8 +22,9 @@ void Notifier::ReportInfo(ResultCode code, std::string_view text, SourceLine whe
 }
 
 os::BoxAnswer Notifier::AskMessage(ResultCode code) const {
+  VlxError error(&environment_);
   const std::string text = ui::LoadString(NumberOf(code));
-  return os::ShowMessageBox({.text = text.empty() ? Text(code) : text,
+  return os::ShowMessageBox({.text = text.empty() ? VlxFormatMessage(error, code) : text,
                              .icon = os::BoxIcon::kQuestion,
                              .buttons = os::BoxButtons::kYesNoCancel});
 }

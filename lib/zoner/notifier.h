@@ -16,7 +16,7 @@ class Notifier {
  public:
   explicit Notifier(const VlxEnvironment& environment) : environment_(environment) {}
 
-  // The message file's text for the code, or a general one when it has none.
+  // The message file's text for the code, or one that names the code when it has none.
   std::string Text(ResultCode code, std::string_view insert = {}) const;
 
   // A box with the stop icon, or the information icon, and a line in the error log.
@@ -25,7 +25,7 @@ class Notifier {
   void ReportInfo(ResultCode code, std::string_view text = {},
                   SourceLine where = SourceLine::Here()) const;
 
-  // Asks, with Yes, No and Cancel, the string whose id is the code's number, else Text(code).
+  // Asks, with Yes, No and Cancel, the string whose id is the code's number, else the code's text.
   os::BoxAnswer AskMessage(ResultCode code) const;
 
   // Asks whether the changes in a dialog that is being cancelled are to be given up.

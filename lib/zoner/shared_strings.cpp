@@ -4,7 +4,6 @@ namespace tarnel {
 
 std::span<const ui::StringEntry> SharedStrings() {
   static constexpr ui::StringEntry kStrings[] = {
-      {kStrUnknownError, "Tarnel Administration Error."},
       {kStrDefaultLanguage, "ENGLISH - UNITED STATES"},
       {kStrDefaultCountry, "UNITED STATES"},
       {kStrCountryKey, "Country Default"},

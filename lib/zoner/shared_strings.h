@@ -12,7 +12,6 @@ namespace tarnel {
 inline constexpr std::string_view kApplicationName = "Tarnel Administration";
 
 enum SharedString : ui::StringId {
-  kStrUnknownError = 1307,
   kStrDefaultLanguage = 1534,
   kStrDefaultCountry = 1535,
   kStrCountryKey = 1536,

@@ -65,7 +65,7 @@ bool CLanguageDlg::NoteChanges() {
 
 bool CLanguageDlg::RequireSelection(QComboBox* list, ResultCode message) {
   if (list->currentIndex() >= 0) return true;
-  os::ShowMessageBox({VlxFormatMessage(error_, message), os::BoxIcon::kInformation});
+  os::ShowMessageBox({VlxMessageText(error_, message), os::BoxIcon::kInformation});
   ui::FocusControl(list);
   return false;
 }
