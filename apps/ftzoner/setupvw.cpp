@@ -33,8 +33,9 @@ CZonerView::CZonerView(CZonerApp& app, QWidget* parent)
                 {form_->spellCheck, kSpellModeCheck},
                 {form_->spellCorrect, kSpellModeCorrect}};
   ui::LimitText(form_->dictionary, decltype(OcrHeaderRecord::dictionary)::kCapacity);
-  for (const auto& [code, name] : OutputFormats())
+  for (const auto& [code, name] : OutputFormats()) {
     form_->outputFormat->addItem(ui::ToQt(name), code);
+  }
   for (ui::StringId id = kStrFirstErrorFlag; id <= kStrLastErrorFlag; ++id) {
     form_->errorFlag->addItem(ui::ToQt(ui::LoadString(id)));
   }
