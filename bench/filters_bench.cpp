@@ -94,16 +94,20 @@ bench::Body Moving(size_t expected, const std::function<size_t()>& move) {
 int Run() {
   const TempRoot root;
   const std::string batch = root.path() + "/batch.tif";
-  const std::string large = root.path() + "/large.tif";
   const std::string grown = root.path() + "/grown.tif";
   const Picture letter = Letter();
   std::vector<Bytes> strips = Encode(letter, kG4);
   const size_t batchSize = BaselineAppend(batch, letter, strips.front());
   const Picture grey = SamplePicture(5000, 5000, 8);
-  // A strip is as much as one message can carry, so that both sides make the same reads. A page in
-  // a single strip libtiff copies in one piece, which is faster than any reading in 64 KB pieces.
-  WritePage(OpenTiff(large, "w").get(), grey, {.rowsPerStrip = kMaxStorageSize / grey.width});
   Bytes buffer(grey.pixels.size());
+  const auto largePage = [&](const std::string& layout, uint32_t rowsPerStrip) {
+    const std::string path = root.path() + "/large" + std::to_string(rowsPerStrip) + ".tif";
+    WritePage(OpenTiff(path, "w").get(), grey, {.rowsPerStrip = rowsPerStrip});
+    return bench::Ratio{
+        "pagestor: read a 25 MB uncompressed page in " + layout, 1.0,
+        Moving(buffer.size(), [&, path] { return OursRead(path, 1, grey.LineLength(), buffer); }),
+        Moving(buffer.size(), [&, path] { return BaselineRead(path, 1, buffer); })};
+  };
 
   return bench::MeasureRatios({
       {"pagestor: read every page of a 500-page G4 file", 1.0,
@@ -112,9 +116,11 @@ int Run() {
       {"pagestor: append 500 G4 pages", 1.0,
        Moving(batchSize, [&] { return OursAppend(grown, letter, strips); }),
        Moving(batchSize, [&] { return BaselineAppend(grown, letter, strips.front()); })},
-      {"pagestor: read a 25 MB uncompressed page in 64 KB strips", 1.0,
-       Moving(buffer.size(), [&] { return OursRead(large, 1, grey.LineLength(), buffer); }),
-       Moving(buffer.size(), [&] { return BaselineRead(large, 1, buffer); })},
+      // libtiff copies from a mapping of the file. The filter reads, which costs a system call for
+      // each message, but cannot kill its host when the file is cut short or the disk fails.
+      largePage("one strip", grey.height),
+      largePage("64 KB strips", kMaxStorageSize / grey.width),
+      largePage("one-line strips", 1),
   });
 }
 
