@@ -17,11 +17,18 @@ class SystemClock : public Clock {
   void Sleep(Milliseconds duration) override { std::this_thread::sleep_for(duration); }
 
   DateTime LocalTime() override {
-    const std::time_t now = std::time(nullptr);
+    timespec now{};
+    std::timespec_get(&now, TIME_UTC);
     std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-            local.tm_hour,        local.tm_min,     local.tm_sec};
+    localtime_r(&now.tv_sec, &local);
+    const auto fraction = duration_cast<Milliseconds>(std::chrono::nanoseconds(now.tv_nsec));
+    return {.year = local.tm_year + 1900,
+            .month = local.tm_mon + 1,
+            .day = local.tm_mday,
+            .hour = local.tm_hour,
+            .minute = local.tm_min,
+            .second = local.tm_sec,
+            .millisecond = static_cast<int>(fraction.count())};
   }
 };
 

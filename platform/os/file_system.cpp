@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -79,6 +80,11 @@ bool IsDirectory(std::string_view path) {
 bool IsSymbolicLink(std::string_view path) {
   struct stat status {};
   return ::lstat(NativePath(path).c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+Error CheckWritable(std::string_view path) {
+  const std::string native = NativePath(path);
+  return CheckPath(::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS), native);
 }
 
 bool IsWorthRetrying(Error error, std::string_view path) {
