@@ -1,6 +1,6 @@
 #include "filters/common/filter.h"
 
-#include <cstring>
+#include "filters/common/far_memory.h"
 
 int WEP(int /*exitType*/) { return 1; }
 
@@ -16,22 +16,21 @@ StorageReply CopyText(std::string_view text, const Message& get) {
 }
 
 StorageError TakeDescription(const Message& set, std::string& description) {
-  constexpr size_t kMaxLength = 255;
   if (!set.param) return SFE_NULLPOINTER;
-  const char* text = reinterpret_cast<const char*>(set.param);
-  description.assign(text, ::strnlen(text, kMaxLength));
+  std::array<char, kMaxDescription + 1> text{};
+  description = FarStrNCpy(text.data(), reinterpret_cast<const char*>(set.param), kMaxDescription);
   return SFE_NONE;
 }
 
 StorageReply CopyTable(std::span<const std::byte> table, const Message& get) {
   if (!get.param) return SFE_NULLPOINTER;
-  std::memcpy(reinterpret_cast<void*>(get.param), table.data(), table.size());
+  FarMemCpy(reinterpret_cast<void*>(get.param), table.data(), table.size());
   return std::ssize(table);
 }
 
 StorageReply TakeTable(const Message& set, std::span<std::byte> table) {
   if (!set.param) return SFE_NULLPOINTER;
-  std::memcpy(table.data(), reinterpret_cast<const void*>(set.param), table.size());
+  FarMemCpy(table.data(), reinterpret_cast<const void*>(set.param), table.size());
   return std::ssize(table);
 }
 

@@ -25,6 +25,8 @@ namespace tarnel::filters {
 
 inline constexpr uint16_t kDefaultQuality = 75;
 
+inline constexpr size_t kMaxDescription = 255;
+
 // The most that SFI_DATASIZE answers.
 inline constexpr uint32_t kMaxDataSize = 0x7FFFFFFF;
 
@@ -70,7 +72,7 @@ struct Message {
 // Copies `text` to the caller's buffer, cut to fit with SFE_TRUNCATED. The result is its length.
 StorageReply CopyText(std::string_view text, const Message& get);
 
-// Takes the caller's text, of which 255 bytes are kept.
+// Takes the caller's text, of which kMaxDescription bytes are kept.
 StorageError TakeDescription(const Message& set, std::string& description);
 
 // These two copy a whole table. The result is its size.

@@ -18,7 +18,8 @@ std::span<const std::byte> Buffered(const BlkReader& reader) {
   return std::span(reader.block).subspan(offset, reader.bytesInBlock - offset);
 }
 
-// As Buffered, after loading the position's block if need be. Empty at the end of the file.
+}  // namespace
+
 std::span<const std::byte> BlkFill(BlkReader& reader) {
   if (Buffered(reader).empty()) {
     reader.blockBase = reader.position - reader.position % kBlockSize;
@@ -28,8 +29,6 @@ std::span<const std::byte> BlkFill(BlkReader& reader) {
 }
 
 void BlkFlush(BlkReader& reader) { reader.bytesInBlock = 0; }
-
-}  // namespace
 
 os::Error BlkAttach(BlkReader& reader, std::string_view path, os::Access access, os::Share share,
                     os::Disposition disposition) {
@@ -41,6 +40,16 @@ os::Error BlkAttach(BlkReader& reader, std::string_view path, os::Access access,
 os::Error BlkDetach(BlkReader& reader) {
   BlkFlush(reader);
   return reader.file.Close();
+}
+
+int64_t BlkSeek(BlkReader& reader, int64_t distance, int origin) {
+  uint64_t from = origin == SEEK_CUR ? reader.position : 0;
+  const bool isKnown = origin == SEEK_SET || origin == SEEK_CUR ||
+                       (origin == SEEK_END && reader.file.GetLength(from) == os::Error::kNone);
+  const int64_t position = static_cast<int64_t>(from) + distance;
+  if (!isKnown || position < 0) return kBadSeek;
+  reader.position = position;
+  return position;
 }
 
 int BlkGetc(BlkReader& reader) {
@@ -78,16 +87,6 @@ StorageError BlkWriteAt(BlkReader& reader, uint64_t position, std::span<const st
   BlkFlush(reader);
   reader.file.Seek(position);
   return reader.file.Write(data) == os::Error::kNone ? SFE_NONE : SFE_WRITE;
-}
-
-StorageError MapDosError(os::Error error) {
-  // A missing file, path or network name.
-  constexpr std::array kNotFound = {2, 3, 51, 52, 53};
-  // Access denied, the current directory, a drive that cannot be written, a file that is held.
-  constexpr std::array kDenied = {5, 16, 19, 20, 21, 32, 65};
-  if (std::ranges::count(kNotFound, static_cast<int>(error))) return SFE_NOTFOUND;
-  if (std::ranges::count(kDenied, static_cast<int>(error))) return SFE_ACCESS;
-  return SFE_FAIL;
 }
 
 }  // namespace tarnel::filters

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <span>
 
 #include "platform/imaging/storage_message.h"
@@ -11,6 +12,7 @@ namespace tarnel::filters {
 
 inline constexpr size_t kBlockSize = 512;
 inline constexpr int kEndOfFile = -1;
+inline constexpr int64_t kBadSeek = -1;
 
 // No offset in a TIFF file can be larger.
 inline constexpr uint64_t kMaxFileSize = UINT32_MAX;
@@ -30,8 +32,18 @@ os::Error BlkAttach(BlkReader& reader, std::string_view path, os::Access access,
 // Closes the file. Every read then gives nothing.
 os::Error BlkDetach(BlkReader& reader);
 
-// Never touches the file, and keeps the block.
-inline void BlkSeek(BlkReader& reader, uint64_t position) { reader.position = position; }
+inline os::File& BlkHandle(BlkReader& reader) { return reader.file; }
+
+// Returns the new position, or kBadSeek with the old one kept. The block stays valid, and only
+// SEEK_END looks at the file.
+int64_t BlkSeek(BlkReader& reader, int64_t distance, int origin = SEEK_SET);
+
+// What the block holds from the position on, after loading the position's block if need be. Empty
+// at the end of the file or after a failure.
+std::span<const std::byte> BlkFill(BlkReader& reader);
+
+// Forgets the block. Nothing is ever written back from it.
+void BlkFlush(BlkReader& reader);
 
 // The next byte, or kEndOfFile at the end or after a failure.
 int BlkGetc(BlkReader& reader);
@@ -45,7 +57,5 @@ StorageError BlkReadAt(BlkReader& reader, uint64_t position, std::span<std::byte
 
 // Writes straight to the file. SFE_NOTSUPPORTED, with nothing written, beyond kMaxFileSize.
 StorageError BlkWriteAt(BlkReader& reader, uint64_t position, std::span<const std::byte> data);
-
-StorageError MapDosError(os::Error error);
 
 }  // namespace tarnel::filters

@@ -1,6 +1,9 @@
 #include "filters/pagestor/packbits.h"
 
 #include <algorithm>
+#include <array>
+
+#include "filters/common/far_memory.h"
 
 namespace tarnel::filters {
 
@@ -19,7 +22,7 @@ StorageReply TiffUnpackBits(BlkReader& reader, std::span<std::byte> destination,
     auto run = std::span(longestRun).first(isLiteral ? control + 1 : 257 - control);
     const auto stored = isLiteral ? run : run.first(1);
     if (run.size() > length || BlkRead(reader, stored) != stored.size()) return SFE_BADDATA;
-    if (!isLiteral) std::ranges::fill(run.subspan(1), run.front());
+    if (!isLiteral) FarMemSet(run.data(), std::to_integer<uint8_t>(run.front()), run.size());
     length -= run.size();
 
     const size_t skipped = std::min(skip, run.size());

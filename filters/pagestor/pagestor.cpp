@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "filters/pagestor/dos.h"
 #include "filters/pagestor/tiff_instance.h"
 #include "platform/os/bytes.h"
 #include "platform/os/file_system.h"
@@ -33,6 +34,8 @@ bool HasState(const TiffInstance& tiff, StorageState bit) {
 
 StorageError CheckFile(const TiffInstance& tiff, os::Error error) {
   if (error == os::Error::kNone) return SFE_NONE;
+  // A file that another holds is one to which access is denied.
+  if (os::IsBusy(error)) error = os::Error::kAccessDenied;
   tiff.codes.Set(SFI_DOSERROR, static_cast<intptr_t>(error));
   return MapDosError(error);
 }
@@ -209,7 +212,7 @@ StorageError StartPageInFile(TiffInstance& tiff) {
   TARNEL_TRY(AttachWriter(tiff, tiff.file, os::Disposition::kOpenExisting));
   TiffPageLink& link = tiff.page.link;
   TARNEL_TRY(TiffGoToPageForChange(tiff.file, tiff.pageNumber - 1, link));
-  const uint64_t end = tiff.file.reader.file.LengthAtOpen();
+  const uint64_t end = BlkHandle(tiff.file.reader).LengthAtOpen();
   if (end + kIfdBlockSize > kMaxFileSize) return SFE_NOTSUPPORTED;
   link.next = std::exchange(link.directory, end);
   tiff.newSubfileType &= ~kPageOfMany;

@@ -106,11 +106,12 @@ constexpr uint16_t TiffCompressionCode(intptr_t key) {
   return row == TiffCompressionTable.end() ? 0 : row->code;
 }
 
-// Reverses the bytes of each of the numbers, `size` bytes long, that lie in `data`.
-inline void SwapNumbers(std::span<std::byte> data, size_t size) {
-  for (size_t at = 0; at + size <= data.size(); at += size) {
-    std::ranges::reverse(data.subspan(at, size));
-  }
+// These two reverse the bytes of each number, in place.
+inline void SwapWords(std::span<uint16_t> numbers) {
+  for (uint16_t& number : numbers) number = __builtin_bswap16(number);
+}
+inline void SwapDWords(std::span<uint32_t> numbers) {
+  for (uint32_t& number : numbers) number = __builtin_bswap32(number);
 }
 
 }  // namespace tarnel::filters

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "filters/common/filter.h"
+#include "filters/pagestor/strip_array.h"
 #include "filters/pagestor/tiff_file.h"
 #include "platform/imaging/graphics.h"
 
@@ -12,9 +12,6 @@ namespace tarnel::filters {
 
 // A written page is its directory block, then its strips.
 inline constexpr size_t kIfdBlockSize = 760;
-
-// The most that StripOffsets, or StripByteCounts, may take in a file.
-inline constexpr size_t kMaxStripArraySize = 65536;
 
 // The only value of SFI_FILEOPTION.
 inline constexpr uint16_t kFileOption = 2;
@@ -25,16 +22,32 @@ struct TiffPage {
   bool isNew = false;        // It is being added: its directory is written at the close.
   bool unsupported = false;  // It tells its attributes, but allows no transfer.
 
-  std::vector<uint32_t> offsets;
-  std::vector<uint32_t> byteCounts;
+  StripArray offsets;
+  StripArray byteCounts;
 
   uint64_t stripProgress = 0;  // How much of the current strip has been read.
   uint64_t writePosition = 0;
   bool writing = false;    // Else the next write starts the page's data afresh.
   bool stripOpen = false;  // The last strip takes the next data that is written.
 
+  size_t Strips() const { return offsets.entries.size(); }
   uint64_t DataStart() const { return uint64_t{link.directory} + kIfdBlockSize; }
 };
+
+inline StorageError TiffAllocOffsets(TiffPage& page, size_t count, size_t entrySize) {
+  return page.offsets.Alloc(count, entrySize);
+}
+inline StorageError TiffAllocByteCounts(TiffPage& page, size_t count, size_t entrySize) {
+  return page.byteCounts.Alloc(count, entrySize);
+}
+inline StorageError TiffGrowOffsets(TiffPage& page, size_t count) {
+  return page.offsets.Grow(count);
+}
+inline StorageError TiffGrowByteCounts(TiffPage& page, size_t count) {
+  return page.byteCounts.Grow(count);
+}
+inline void TiffFreeOffsets(TiffPage& page) { page.offsets.Free(); }
+inline void TiffFreeByteCounts(TiffPage& page) { page.byteCounts.Free(); }
 
 struct TiffInstance {
   ManagerCodes codes;

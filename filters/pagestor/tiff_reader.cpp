@@ -1,5 +1,4 @@
 // Reading a page's directory.
-#include <cstring>
 #include <optional>
 
 #include "filters/pagestor/tiff_instance.h"
@@ -9,7 +8,6 @@ namespace tarnel::filters {
 namespace {
 
 constexpr uint32_t kUnknownByteCount = kMaxDataSize;
-constexpr size_t kMaxDescription = 255;
 
 // The entries whose values are fetched once the whole directory is known.
 constexpr std::array kKeptTags = {kTagBitsPerSample,   kTagImageDescription, kTagStripOffsets,
@@ -45,19 +43,26 @@ StorageError TiffReadTagData(TiffFile& file, const TiffEntry& entry,
   return SFE_NONE;
 }
 
+template <typename Number>
+StorageError ReadAs(TiffFile& file, const TiffEntry& entry, size_t count,
+                    std::vector<uint32_t>& numbers) {
+  std::vector<Number> stored(count);
+  TARNEL_TRY(TiffReadTagData(file, entry, std::as_writable_bytes(std::span(stored))));
+  if (file.swap) {
+    if constexpr (sizeof(Number) == sizeof(uint16_t)) SwapWords(stored);
+    if constexpr (sizeof(Number) == sizeof(uint32_t)) SwapDWords(stored);
+  }
+  numbers.assign(stored.begin(), stored.end());
+  return SFE_NONE;
+}
+
 // The first `count` of the entry's values, which must be whole numbers.
 StorageError ReadNumbers(TiffFile& file, const TiffEntry& entry, size_t count,
                          std::vector<uint32_t>& numbers) {
-  if (entry.type != kTypeByte && entry.type != kTypeShort && entry.type != kTypeLong) {
-    return SFE_BADFILE;
-  }
-  const size_t size = kTypeSizes[entry.type];
-  std::vector<std::byte> bytes(count * size);
-  TARNEL_TRY(TiffReadTagData(file, entry, bytes));
-  if (file.swap) SwapNumbers(bytes, size);
-  numbers.assign(count, 0);
-  for (size_t i = 0; i < count; ++i) std::memcpy(&numbers[i], &bytes[i * size], size);
-  return SFE_NONE;
+  if (entry.type == kTypeByte) return ReadAs<uint8_t>(file, entry, count, numbers);
+  if (entry.type == kTypeShort) return ReadAs<uint16_t>(file, entry, count, numbers);
+  if (entry.type == kTypeLong) return ReadAs<uint32_t>(file, entry, count, numbers);
+  return SFE_BADFILE;
 }
 
 // In dots per inch; 0 when the file doesn't tell.
@@ -200,9 +205,9 @@ StorageError ReadColorMap(TiffInstance& tiff, const TiffEntry* entry) {
   return SFE_NONE;
 }
 
-StorageError ReadStripArray(TiffFile& file, const TiffEntry& entry, std::vector<uint32_t>& array) {
-  if (SizeOf(entry) > kMaxStripArraySize) return SFE_NOTSUPPORTED;
-  return ReadNumbers(file, entry, entry.count, array);
+StorageError ReadStripArray(TiffFile& file, const TiffEntry& entry, StripArray& array) {
+  TARNEL_TRY(array.Alloc(entry.count, kTypeSizes[entry.type]));
+  return ReadNumbers(file, entry, entry.count, array.entries);
 }
 
 StorageError ReadStrips(TiffInstance& tiff, const TiffEntry* offsets, const TiffEntry* byteCounts) {
@@ -211,14 +216,16 @@ StorageError ReadStrips(TiffInstance& tiff, const TiffEntry* offsets, const Tiff
     TARNEL_TRY(ReadStripArray(tiff.file, *offsets, page.offsets));
   } else {
     page.unsupported = true;
+    TiffFreeOffsets(page);
   }
-  if (!byteCounts) {
-    page.byteCounts.assign(page.offsets.size(), kUnknownByteCount);
-    return SFE_NONE;
+  std::vector<uint32_t>& counts = page.byteCounts.entries;
+  if (byteCounts) {
+    TARNEL_TRY(ReadStripArray(tiff.file, *byteCounts, page.byteCounts));
+    if (counts.size() == 1 && counts.front() == 0) counts.front() = kUnknownByteCount;
+  } else {
+    TARNEL_TRY(TiffAllocByteCounts(page, page.Strips(), sizeof(uint32_t)));
+    counts.assign(page.Strips(), kUnknownByteCount);
   }
-  TARNEL_TRY(ReadStripArray(tiff.file, *byteCounts, page.byteCounts));
-  if (page.byteCounts.size() == 1 && page.byteCounts[0] == 0)
-    page.byteCounts[0] = kUnknownByteCount;
   return SFE_NONE;
 }
 

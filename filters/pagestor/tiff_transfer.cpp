@@ -7,7 +7,7 @@
 namespace tarnel::filters {
 namespace {
 
-constexpr size_t kMaxWrittenStrips = kMaxStripArraySize / sizeof(uint32_t);
+constexpr size_t kStripsPerStep = 64;
 
 // Never 0: a page without the number is one strip.
 uint32_t RowsPerStrip(const TiffInstance& tiff) {
@@ -22,8 +22,8 @@ uint32_t StripStart(const TiffInstance& tiff, uint32_t line) {
 
 StorageReply TiffSeekStrip(TiffInstance& tiff, intptr_t line) {
   tiff.line = StripStart(tiff, static_cast<uint16_t>(line));
-  const bool exists = tiff.line / RowsPerStrip(tiff) < tiff.page.offsets.size() &&
-                      tiff.line < tiff.codes.Get(SFI_HEIGHT);
+  const bool exists =
+      tiff.line / RowsPerStrip(tiff) < tiff.page.Strips() && tiff.line < tiff.codes.Get(SFI_HEIGHT);
   return {tiff.line, exists ? SFE_NONE : SFE_PASTEND};
 }
 
@@ -48,17 +48,18 @@ StorageReply ReadFromStrip(TiffInstance& tiff, uint64_t position, uint64_t rest,
 
 StorageReply TiffReadStrip(TiffInstance& tiff, std::span<std::byte> destination) {
   TiffPage& page = tiff.page;
-  const size_t strips = std::min(page.offsets.size(), page.byteCounts.size());
+  const std::vector<uint32_t>& counts = page.byteCounts.entries;
+  const size_t strips = std::min(page.Strips(), counts.size());
   if (strips == 0) return SFE_BADFILE;
   const uint32_t rows = RowsPerStrip(tiff);
   const size_t strip = tiff.line / rows;
-  if (strip >= strips || page.stripProgress >= page.byteCounts[strip]) return SFS_END;
+  if (strip >= strips || page.stripProgress >= counts[strip]) return SFS_END;
 
   const StorageReply read =
-      ReadFromStrip(tiff, page.offsets[strip] + page.stripProgress,
-                    page.byteCounts[strip] - page.stripProgress, strip + 1 < strips, destination);
+      ReadFromStrip(tiff, page.offsets.entries[strip] + page.stripProgress,
+                    counts[strip] - page.stripProgress, strip + 1 < strips, destination);
   page.stripProgress += read.result;
-  if (page.stripProgress == page.byteCounts[strip]) {
+  if (page.stripProgress == counts[strip]) {
     tiff.line += rows;
     page.stripProgress = 0;
   }
@@ -68,24 +69,24 @@ StorageReply TiffReadStrip(TiffInstance& tiff, std::span<std::byte> destination)
 StorageReply TiffReadPlainLines(TiffInstance& tiff, uint64_t lineLength,
                                 std::span<std::byte> destination) {
   const TiffPage& page = tiff.page;
-  const bool oneStrip = page.offsets.size() == 1;
+  const std::vector<uint32_t>& counts = page.byteCounts.entries;
+  const bool oneStrip = page.Strips() == 1;
   const uint64_t height = tiff.codes.Get(SFI_HEIGHT);
   if (tiff.line >= height) return SFS_END;
   const uint64_t rows = oneStrip ? height : RowsPerStrip(tiff);
   const size_t strip = tiff.line / rows;
-  if (strip >= page.offsets.size()) return SFS_END;
+  if (strip >= page.Strips()) return SFS_END;
 
   // A byte count may say more than the strip's lines take. If it says less, the page ends there.
   const uint64_t linesSize = std::min(rows, height - strip * rows) * lineLength;
-  const bool isCut =
-      !oneStrip && strip < page.byteCounts.size() && page.byteCounts[strip] < linesSize;
-  const uint64_t size = isCut ? page.byteCounts[strip] : linesSize;
+  const bool isCut = !oneStrip && strip < counts.size() && counts[strip] < linesSize;
+  const uint64_t size = isCut ? counts[strip] : linesSize;
   const uint64_t offset = tiff.line % rows * lineLength;
   if (offset >= size) return SFS_END;
 
   const bool moreFollow = !isCut && (strip + 1) * rows < height;
   const size_t request = destination.size() - destination.size() % tiff.callerLineLength;
-  const StorageReply read = ReadFromStrip(tiff, page.offsets[strip] + offset, size - offset,
+  const StorageReply read = ReadFromStrip(tiff, page.offsets.entries[strip] + offset, size - offset,
                                           moreFollow, destination.first(request));
   tiff.line += read.result / lineLength;
   return read;
@@ -100,12 +101,12 @@ StorageReply TiffReadPackedLines(TiffInstance& tiff, size_t lineLength,
   intptr_t delivered = 0;
   for (; destination.size() >= lineLength; destination = destination.subspan(lineLength)) {
     const size_t strip = tiff.line / rows;
-    if (strip >= page.offsets.size() || tiff.line >= height) return {delivered, SFS_END};
+    if (strip >= page.Strips() || tiff.line >= height) return {delivered, SFS_END};
     if (tiff.line % rows == 0) page.stripProgress = 0;
-    BlkSeek(reader, page.offsets[strip] + page.stripProgress);
+    BlkSeek(reader, page.offsets.entries[strip] + page.stripProgress);
     const StorageReply line = TiffUnpackBits(reader, destination.first(lineLength), 0, lineLength);
     if (line.error) return line.error;
-    page.stripProgress = reader.position - page.offsets[strip];
+    page.stripProgress = reader.position - page.offsets.entries[strip];
     delivered += line.result;
     ++tiff.line;
   }
@@ -114,34 +115,41 @@ StorageReply TiffReadPackedLines(TiffInstance& tiff, size_t lineLength,
 
 StorageReply TiffReadLines(TiffInstance& tiff, uint32_t key, std::span<std::byte> destination) {
   if (key == SFK_CCITTRLE) return SFE_NOTSUPPORTED;
-  if (tiff.page.offsets.empty()) return SFE_BADFILE;
+  if (tiff.page.Strips() == 0) return SFE_BADFILE;
   const uint32_t lineLength = tiff.codes.Get(SFI_BYTESPERLINE);
   if (lineLength == 0 || tiff.callerLineLength == 0) return SFE_NULLPOINTER;
   return key == SFK_PACKBITS ? TiffReadPackedLines(tiff, lineLength, destination)
                              : TiffReadPlainLines(tiff, lineLength, destination);
 }
 
-void StartWriting(TiffPage& page) {
-  if (page.writing) return;
-  page.offsets.clear();
-  page.byteCounts.clear();
+StorageError StartWriting(TiffPage& page) {
+  if (page.writing) return SFE_NONE;
+  TARNEL_TRY(TiffAllocOffsets(page, kStripsPerStep, sizeof(uint32_t)));
+  TARNEL_TRY(TiffAllocByteCounts(page, kStripsPerStep, sizeof(uint32_t)));
   page.writePosition = page.DataStart();
   page.stripOpen = false;
   page.writing = true;
+  return SFE_NONE;
+}
+
+StorageError MakeRoomForStrip(TiffPage& page) {
+  if (page.Strips() < page.offsets.capacity) return SFE_NONE;
+  TARNEL_TRY(TiffGrowOffsets(page, page.Strips() + kStripsPerStep));
+  return TiffGrowByteCounts(page, page.Strips() + kStripsPerStep);
 }
 
 // A strip begins with its first byte, so none is ever empty.
 StorageError WriteToStrip(TiffInstance& tiff, std::span<const std::byte> data, bool endsStrip) {
   TiffPage& page = tiff.page;
   if (!data.empty()) {
-    if (!page.stripOpen && page.offsets.size() == kMaxWrittenStrips) return SFE_NOTSUPPORTED;
+    if (!page.stripOpen) TARNEL_TRY(MakeRoomForStrip(page));
     TARNEL_TRY(BlkWriteAt(tiff.file.reader, page.writePosition, data));
     if (!page.stripOpen) {
-      page.offsets.push_back(static_cast<uint32_t>(page.writePosition));
-      page.byteCounts.push_back(0);
+      page.offsets.entries.push_back(static_cast<uint32_t>(page.writePosition));
+      page.byteCounts.entries.push_back(0);
       page.stripOpen = true;
     }
-    page.byteCounts.back() += data.size();
+    page.byteCounts.entries.back() += data.size();
     page.writePosition += data.size();
   }
   if (endsStrip) page.stripOpen = false;
@@ -149,7 +157,7 @@ StorageError WriteToStrip(TiffInstance& tiff, std::span<const std::byte> data, b
 }
 
 StorageReply TiffWriteStrip(TiffInstance& tiff, std::span<const std::byte> data, bool endsStrip) {
-  StartWriting(tiff.page);
+  TARNEL_TRY(StartWriting(tiff.page));
   TARNEL_TRY(WriteToStrip(tiff, data, endsStrip));
   return std::ssize(data);
 }
@@ -160,14 +168,15 @@ StorageReply TiffWriteLines(TiffInstance& tiff, std::span<const std::byte> data,
   const uint64_t lineLength = tiff.codes.Get(SFI_BYTESPERLINE);
   if (lineLength == 0) return SFE_NULLPOINTER;
   const uint64_t stripSize = lineLength * tiff.codes.Get(SFI_ROWSPERSTRIP);
-  StartWriting(page);
+  TARNEL_TRY(StartWriting(page));
 
   intptr_t written = 0;
   do {
     auto piece = data.subspan(written);
     bool endsStrip = blockEnds;
     if (stripSize != 0) {
-      const uint64_t rest = stripSize - (page.stripOpen ? page.byteCounts.back() % stripSize : 0);
+      const uint64_t rest =
+          stripSize - (page.stripOpen ? page.byteCounts.entries.back() % stripSize : 0);
       endsStrip = rest <= piece.size();
       if (endsStrip) piece = piece.first(rest);
     }
@@ -210,10 +219,10 @@ StorageReply TiffTransfer(TiffInstance& tiff, const Message& message) {
 }
 
 StorageReply TiffDataSize(const TiffInstance& tiff) {
-  const TiffPage& page = tiff.page;
+  const std::vector<uint32_t>& counts = tiff.page.byteCounts.entries;
   uint64_t size = 0;
-  if (!page.offsets.empty() && !page.byteCounts.empty()) {
-    size = std::accumulate(page.byteCounts.begin(), page.byteCounts.end(), size);
+  if (tiff.page.Strips() != 0 && !counts.empty()) {
+    size = std::accumulate(counts.begin(), counts.end(), size);
   } else if (tiff.codes.Get(SFI_COMPRESSION) == SFK_NONE) {
     size = uint64_t{tiff.codes.Get(SFI_HEIGHT)} * tiff.codes.Get(SFI_BYTESPERLINE);
   } else {

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <numeric>
 
+#include "filters/pagestor/dos.h"
 #include "filters/pagestor/tiff_instance.h"
 #include "platform/os/bytes.h"
-#include "platform/os/clock.h"
 #include "platform/os/text.h"
 
 namespace tarnel::filters {
@@ -52,7 +52,8 @@ uint32_t TiffAddAscii(TiffIfdBlock& block, std::string_view text) {
 }
 
 std::string TiffDateTimeText() {
-  const os::DateTime now = os::LocalTime();
+  DosDateTime now{};
+  GetDosDateTime(now);
   return os::Format("%04d:%02d:%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
                     now.minute, now.second);
 }
@@ -123,9 +124,10 @@ StorageError WriteTable(TiffInstance& tiff, const std::vector<Number>& values, u
 // A page has at least one strip; and when a strip holds all its lines it has no more, however the
 // caller marked the blocks. Uncompressed strips can be joined, for they follow each other.
 void SettleStrips(TiffPage& page, const Attributes& image) {
-  if (page.offsets.empty() || (image.key == SFK_NONE && image.rows == image.height)) {
-    page.byteCounts.assign(1, std::reduce(page.byteCounts.begin(), page.byteCounts.end()));
-    page.offsets.assign(1, static_cast<uint32_t>(page.DataStart()));
+  std::vector<uint32_t>& counts = page.byteCounts.entries;
+  if (page.Strips() == 0 || (image.key == SFK_NONE && image.rows == image.height)) {
+    counts.assign(1, std::reduce(counts.begin(), counts.end()));
+    page.offsets.entries.assign(1, static_cast<uint32_t>(page.DataStart()));
   }
 }
 
@@ -141,7 +143,7 @@ TiffIfdBlock BuildBlock(const TiffInstance& tiff, const Attributes& image, const
   const std::string dateTime = TiffDateTimeText();
   const uint32_t softwareAt = TiffAddAscii(block, kSoftware);
   const uint32_t dateTimeAt = TiffAddAscii(block, dateTime);
-  const size_t strips = tiff.page.offsets.size();
+  const size_t strips = tiff.page.Strips();
 
   addLong(kTagNewSubfileType, tiff.newSubfileType);
   addLong(kTagImageWidth, image.width);
@@ -189,8 +191,8 @@ StorageError TiffWriteIfd(TiffInstance& tiff) {
 
   SettleStrips(page, image);
   Tables tables;
-  TARNEL_TRY(WriteTable(tiff, page.offsets, tables.offsets));
-  TARNEL_TRY(WriteTable(tiff, page.byteCounts, tables.byteCounts));
+  TARNEL_TRY(WriteTable(tiff, page.offsets.entries, tables.offsets));
+  TARNEL_TRY(WriteTable(tiff, page.byteCounts.entries, tables.byteCounts));
   if (Photometric(tiff, image) == kPaletteColor) {
     TARNEL_TRY(WriteTable(tiff, ColorMap(tiff.palette, image.bits), tables.colorMap));
   }
