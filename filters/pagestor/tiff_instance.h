@@ -25,7 +25,8 @@ struct TiffPage {
   StripArray offsets;
   StripArray byteCounts;
 
-  uint64_t stripProgress = 0;  // How much of the current strip has been read.
+  uint64_t stripProgress = 0;   // How much of the current strip has been read raw.
+  uint64_t packedProgress = 0;  // How much of it the PackBits lines have taken.
   uint64_t writePosition = 0;
   bool writing = false;    // Else the next write starts the page's data afresh.
   bool stripOpen = false;  // The last strip takes the next data that is written.

@@ -240,7 +240,7 @@ TEST_F(TiffReaderTest, SeeksToLinesAndStrips) {
   EXPECT_EQ(tiff.Send(SFM_SEEK, 0), SFE_BADMODE);
   EXPECT_EQ(tiff.Send(SFM_SEEK, 800, 10), StorageReply(10, SFE_PASTEND));
   EXPECT_EQ(tiff.Send(SFM_SEEK, 800, 6), 6);
-  EXPECT_EQ(tiff.Send(SFM_SEEK, 800, 0x10000), SFE_BADPOSITION);
+  EXPECT_EQ(tiff.Send(SFM_SEEK, 800, 0x10000), StorageReply(6, SFE_BADPOSITION));
   expectLine(6);
 
   OpenToRead(2);
@@ -250,6 +250,8 @@ TEST_F(TiffReaderTest, SeeksToLinesAndStrips) {
   expectLine(4);
   EXPECT_EQ(tiff.Get(SFI_PAGECOUNT), 3);  // It reads elsewhere in the file.
   expectLine(5);
+  EXPECT_EQ(tiff.Send(SFM_SEEK, 800, 0x10000).error, SFE_BADPOSITION);
+  expectLine(6);
 
   OpenToRead(3);
   EXPECT_EQ(tiff.Send(SFM_SEEK, 1, 5), 0);

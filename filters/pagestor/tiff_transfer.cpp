@@ -28,7 +28,7 @@ StorageReply TiffSeekStrip(TiffInstance& tiff, intptr_t line) {
 }
 
 StorageReply TiffSeekLine(TiffInstance& tiff, uint32_t key, intptr_t line, uint16_t lineLength) {
-  if (static_cast<uintptr_t>(line) > kMaxStorageSize) return SFE_BADPOSITION;
+  if (static_cast<uintptr_t>(line) > kMaxStorageSize) return {tiff.line, SFE_BADPOSITION};
   tiff.line = key == SFK_NONE ? line : StripStart(tiff, line);
   tiff.callerLineLength = lineLength;
   return {tiff.line, tiff.line < tiff.codes.Get(SFI_HEIGHT) ? SFE_NONE : SFE_PASTEND};
@@ -102,11 +102,11 @@ StorageReply TiffReadPackedLines(TiffInstance& tiff, size_t lineLength,
   for (; destination.size() >= lineLength; destination = destination.subspan(lineLength)) {
     const size_t strip = tiff.line / rows;
     if (strip >= page.Strips() || tiff.line >= height) return {delivered, SFS_END};
-    if (tiff.line % rows == 0) page.stripProgress = 0;
-    BlkSeek(reader, page.offsets.entries[strip] + page.stripProgress);
+    if (tiff.line % rows == 0) page.packedProgress = 0;
+    BlkSeek(reader, page.offsets.entries[strip] + page.packedProgress);
     const StorageReply line = TiffUnpackBits(reader, destination.first(lineLength), 0, lineLength);
     if (line.error) return line.error;
-    page.stripProgress = reader.position - page.offsets.entries[strip];
+    page.packedProgress = reader.position - page.offsets.entries[strip];
     delivered += line.result;
     ++tiff.line;
   }
