@@ -186,10 +186,12 @@ StorageReply ChangeBits(const TiffInstance& tiff, const Message& change) {
   return {options, TiffCheckOptions(options)};
 }
 
-// Readers deny nothing: a page becomes visible to them only when it is whole.
+// A page becomes visible only when it is whole, and one that was opened for reading is never
+// written. So a reader takes no writer's hold, whatever its access.
 StorageError OpenForReading(TiffInstance& tiff) {
-  const os::Access access = tiff.access == kAccessRead ? os::Access::kRead : os::Access::kReadWrite;
-  TARNEL_TRY(CheckFile(tiff, BlkAttach(tiff.file.reader, tiff.path, access, os::Share::kDenyNone)));
+  if (tiff.access == kAccessReadWrite) TARNEL_TRY(CheckFile(tiff, os::CheckWritable(tiff.path)));
+  TARNEL_TRY(CheckFile(
+      tiff, BlkAttach(tiff.file.reader, tiff.path, os::Access::kRead, os::Share::kDenyNone)));
   TARNEL_TRY(TiffGoToPage(tiff.file, std::max(tiff.pageNumber, 1U) - 1, tiff.page.link));
   return TiffReadIfd(tiff);
 }

@@ -112,9 +112,14 @@ TEST_F(PagestorTest, AWriterAdmitsReadersButNoSecondWriter) {
   other.Set(SFI_FILENAME, AsParam(kName));
   EXPECT_EQ(other.Send(SFM_DELETEPAGE, 1), SFE_ACCESS);
   EXPECT_EQ(OpenPage(other, SFM_OPENWRITE, 2), SFE_ACCESS);
-  other.Set(SFI_ACCESS, kAccessRead);
+  EXPECT_EQ(other.Get(SFI_DOSERROR), 5);
+
+  // The attempt to write has left it with read/write access.
   EXPECT_EQ(OpenPage(other, SFM_OPENREAD, 1), SFE_NONE);
   EXPECT_EQ(other.Get(SFI_PAGECOUNT), 1);
+  tiff.Send(SFM_CLOSE);
+  EXPECT_EQ(other.Send(SFM_DELETEPAGE, 1), 0);
+  EXPECT_EQ(AddPage(tiff, 2, kPicture), SFE_NONE);
 }
 
 }  // namespace
