@@ -157,7 +157,9 @@ StorageReply TiffSetInfo(TiffInstance& tiff, const Message& set) {
     case SFI_PAGE:
       return std::exchange(tiff.pageNumber, std::min<uintptr_t>(value, UINT32_MAX));
     case SFI_DESCRIPTION:
-      return TakeDescription(set, tiff.description);
+      TARNEL_TRY(TakeDescription(set, tiff.description));
+      tiff.descriptionWasRead = false;
+      return {};
     case SFI_PALETTECOUNT:
       tiff.paletteCount = LowWord(value);
       return {};

@@ -53,7 +53,8 @@ inline void TiffFreeByteCounts(TiffPage& page) { page.byteCounts.Free(); }
 struct TiffInstance {
   ManagerCodes codes;
   std::string description;
-  std::string path;  // Empty when none is set.
+  bool descriptionWasRead = false;  // It is a page's, and ends with the next page that is read.
+  std::string path;                 // Empty when none is set.
   uint16_t access = kAccessRead;
   uint16_t resolutionUnit = kUnitInch;
   uint32_t newSubfileType = 0;

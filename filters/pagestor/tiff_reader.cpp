@@ -94,7 +94,7 @@ void ResetAttributes(TiffInstance& tiff) {
   tiff.codes.Set(SFI_BITS, 1);
   tiff.codes.Set(SFI_COMPRESSION, SFK_NONE);
   tiff.resolutionUnit = kUnitInch;
-  tiff.description.clear();
+  if (tiff.descriptionWasRead) tiff.description.clear();
 }
 
 void TakeCompression(TiffInstance& tiff, Directory& directory, uint32_t code) {
@@ -234,6 +234,7 @@ StorageError ReadDescription(TiffInstance& tiff, const TiffEntry* entry) {
   std::string text(std::min<uint64_t>(SizeOf(*entry), kMaxDescription), '\0');
   TARNEL_TRY(TiffReadTagData(tiff.file, *entry, std::as_writable_bytes(std::span(text))));
   tiff.description = text.substr(0, text.find('\0'));
+  tiff.descriptionWasRead = true;
   return SFE_NONE;
 }
 

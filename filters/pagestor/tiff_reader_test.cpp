@@ -124,6 +124,10 @@ TEST_P(ByteOrderTest, ReadsAttributesAndLeavesNoneToTheNextPage) {
   ASSERT_EQ(OpenToRead(3), SFE_NONE);
   EXPECT_EQ(Color(9), (RgbQuad{246, 246, 246}));
   EXPECT_EQ(Text(SFI_DESCRIPTION), "");
+
+  tiff.Set(SFI_DESCRIPTION, AsParam("The caller's"));
+  ASSERT_EQ(OpenToRead(3), SFE_NONE);
+  EXPECT_EQ(Text(SFI_DESCRIPTION), "The caller's");
 }
 
 TEST_F(TiffReaderTest, RefusesDamagedDirectories) {
