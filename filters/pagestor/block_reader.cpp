@@ -5,6 +5,11 @@
 namespace tarnel::filters {
 namespace {
 
+constexpr size_t kReadAheadSize = 128 * kBlockSize;
+
+// Up to this size a second copy costs less than a system call.
+constexpr size_t kMaxShortRead = 16 * kBlockSize;
+
 size_t ReadFile(BlkReader& reader, uint64_t position, std::span<std::byte> destination) {
   size_t count = 0;
   reader.file.Seek(position);
@@ -18,22 +23,38 @@ std::span<const std::byte> Buffered(const BlkReader& reader) {
   return std::span(reader.block).subspan(offset, reader.bytesInBlock - offset);
 }
 
-}  // namespace
-
-std::span<const std::byte> BlkFill(BlkReader& reader) {
+std::span<const std::byte> Load(BlkReader& reader, size_t size) {
   if (Buffered(reader).empty()) {
+    if (reader.block.size() < size) reader.block.resize(size);
     reader.blockBase = reader.position - reader.position % kBlockSize;
-    reader.bytesInBlock = ReadFile(reader, reader.blockBase, reader.block);
+    reader.bytesInBlock = ReadFile(reader, reader.blockBase, std::span(reader.block).first(size));
   }
   return Buffered(reader);
 }
+
+size_t ReadBuffered(BlkReader& reader, std::span<std::byte> destination, size_t blockSize) {
+  size_t done = 0;
+  while (done < destination.size()) {
+    const auto bytes = Load(reader, blockSize);
+    if (bytes.empty()) break;
+    const size_t count = std::min(bytes.size(), destination.size() - done);
+    std::copy_n(bytes.begin(), count, &destination[done]);
+    reader.position += count;
+    done += count;
+  }
+  return done;
+}
+
+}  // namespace
+
+std::span<const std::byte> BlkFill(BlkReader& reader) { return Load(reader, kBlockSize); }
 
 void BlkFlush(BlkReader& reader) { reader.bytesInBlock = 0; }
 
 os::Error BlkAttach(BlkReader& reader, std::string_view path, os::Access access, os::Share share,
                     os::Disposition disposition) {
   BlkFlush(reader);
-  BlkSeek(reader, 0);
+  reader.position = reader.dataEnd = 0;
   return reader.file.Open(path, access, share, disposition);
 }
 
@@ -60,21 +81,16 @@ int BlkGetc(BlkReader& reader) {
 }
 
 size_t BlkRead(BlkReader& reader, std::span<std::byte> destination) {
-  if (destination.size() >= kBlockSize) {
-    const size_t count = ReadFile(reader, reader.position, destination);
+  if (destination.size() < kBlockSize) return ReadBuffered(reader, destination, kBlockSize);
+  size_t count = 0;
+  if (destination.size() <= kMaxShortRead && reader.position == reader.dataEnd) {
+    count = ReadBuffered(reader, destination, kReadAheadSize);
+  } else {
+    count = ReadFile(reader, reader.position, destination);
     reader.position += count;
-    return count;
   }
-  size_t done = 0;
-  while (done < destination.size()) {
-    const auto bytes = BlkFill(reader);
-    if (bytes.empty()) break;
-    const size_t count = std::min(bytes.size(), destination.size() - done);
-    std::copy_n(bytes.begin(), count, &destination[done]);
-    reader.position += count;
-    done += count;
-  }
-  return done;
+  reader.dataEnd = reader.position;
+  return count;
 }
 
 StorageError BlkReadAt(BlkReader& reader, uint64_t position, std::span<std::byte> destination) {

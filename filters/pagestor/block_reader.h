@@ -1,9 +1,9 @@
 // The open file, read through one block so that a directory or a PackBits line costs few calls.
 #pragma once
 
-#include <array>
 #include <cstdio>
 #include <span>
+#include <vector>
 
 #include "platform/imaging/storage_message.h"
 #include "platform/os/file.h"
@@ -22,7 +22,8 @@ struct BlkReader {
   uint64_t position = 0;
   uint64_t blockBase = 0;  // A multiple of kBlockSize.
   size_t bytesInBlock = 0;
-  std::array<std::byte, kBlockSize> block{};
+  std::vector<std::byte> block;
+  uint64_t dataEnd = 0;  // Where the last read of a block or more ended.
 };
 
 // Opens the file, in place of any other.
@@ -49,7 +50,8 @@ void BlkFlush(BlkReader& reader);
 int BlkGetc(BlkReader& reader);
 
 // Returns how many bytes it read: fewer than asked for at the end or after a failure. What is as
-// large as a block passes the block by.
+// large as a block passes the block by, unless it is one of a row of such reads that are still
+// short, as lines are: those are served from one larger block.
 size_t BlkRead(BlkReader& reader, std::span<std::byte> destination);
 
 // Seeks and reads; SFE_READ unless `destination` is filled.

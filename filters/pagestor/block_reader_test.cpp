@@ -35,6 +35,17 @@ TEST_F(BlockReaderTest, ServesASeekWithinTheBlockWithoutTheFile) {
   EXPECT_EQ(BlkGetc(reader), kEndOfFile);
 }
 
+TEST_F(BlockReaderTest, ARowOfShortReadsGivesEveryByteUpToTheEnd) {
+  const test::Bytes pixels = test::SamplePicture(1000, 150, 8).pixels;
+  Attach(std::string(pixels.begin(), pixels.end()));
+  test::Bytes read;
+  for (test::Bytes line(701); !line.empty();) {
+    line.resize(BlkRead(reader, std::as_writable_bytes(std::span(line))));
+    read.insert(read.end(), line.begin(), line.end());
+  }
+  EXPECT_TRUE(read == pixels);
+}
+
 TEST_F(BlockReaderTest, SeeksFromEveryOrigin) {
   Attach("abcdef");
   EXPECT_EQ(BlkSeek(reader, -2, SEEK_END), 4);
