@@ -184,8 +184,12 @@ StorageError TiffCheckOptions(uint32_t options) {
 StorageReply ChangeBits(const TiffInstance& tiff, const Message& change) {
   const StorageReply passed = change.PassOn();
   if (change.Low() != SFI_OPTIONS || passed.error) return passed;
-  const uint32_t options = tiff.codes.Get(SFI_OPTIONS);
-  return {options, TiffCheckOptions(options)};
+  const auto bits = static_cast<uint32_t>(change.param);
+  const uint32_t kept = tiff.codes.Get(SFI_OPTIONS);
+  const uint32_t options = change.Class() == SFM_SETBITS ? kept | bits : kept & ~bits;
+  const StorageError error = TiffCheckOptions(options);
+  if (!error) tiff.codes.Set(SFI_OPTIONS, options);
+  return {options, error};
 }
 
 // A page becomes visible only when it is whole, and one that was opened for reading is never

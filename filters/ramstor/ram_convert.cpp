@@ -4,7 +4,6 @@
 
 #include "filters/ramstor/ram_instance.h"
 #include "platform/imaging/run_list.h"
-#include "platform/imaging/transfer.h"
 
 namespace tarnel::filters {
 namespace {
@@ -103,13 +102,7 @@ StorageError RamImageToBitmap(RamInstance& ram) {
                 : imaging::CreateCompatibleBitmap(width, height));
   const OwnedContext context(imaging::CreateCompatibleDC());
   if (!imaging::SelectObject(context.get(), bitmap.get())) return SFE_GDI;
-  if (!(RamHeldForms(ram) & kLineForms)) return SFE_NOTFOUND;
-
-  OwnedSettings settings;
-  GRXSETTINGSOPEN(settings.slot());
-  TARNEL_TRY(GRXSETTINGSSET(settings.get(), GrxSetting::kInvert, 0));
-  const auto self = static_cast<StorageHandle>(ram.codes.Get(SFI_HANDLE));
-  TARNEL_TRY(GRXIMAGEDISPLAY(self, settings.get(), context.get()));
+  TARNEL_TRY(RamDrawImage(ram, context.get()));
   ram.Slot(kFormBitmap) = bitmap.Release();
   return SFE_NONE;
 }

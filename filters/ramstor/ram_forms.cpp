@@ -1,17 +1,12 @@
 // The forms in which the image is held: choosing, freeing, and making one from another.
-#include <initializer_list>
 #include <utility>
 
 #include "filters/ramstor/ram_instance.h"
-#include "platform/imaging/transfer.h"
 
 namespace tarnel::filters {
 namespace {
 
 using imaging::Handle;
-using imaging::StorageObject;
-
-constexpr uint32_t kLinesPerBand = 64;
 
 ImageForm FormAt(size_t index) { return static_cast<ImageForm>(1U << index); }
 uint32_t KeyOf(ImageForm form) { return form == kFormRaw ? SFK_NONE : SFK_RLELINES; }
@@ -35,61 +30,6 @@ StorageError FreeForm(RamInstance& ram, ImageForm form) {
     default:
       return GRXIMAGECLOSE(handle);
   }
-}
-
-StorageError SetCodes(const StorageObject& object,
-                      std::initializer_list<std::pair<StorageCode, intptr_t>> codes) {
-  TARNEL_TRY(object.error());
-  for (const auto& [code, value] : codes) TARNEL_TRY(object.Set(code, value).error);
-  return SFE_NONE;
-}
-
-// Lets a nested object read the stream without ever owning it.
-class LentStream {
- public:
-  explicit LentStream(const StorageObject& borrower) : borrower_(borrower) {}
-  LentStream(const LentStream&) = delete;
-  LentStream& operator=(const LentStream&) = delete;
-  ~LentStream() { Set(0); }
-
-  StorageError Set(Handle buffer) const {
-    return SetCodes(borrower_, {{SFI_IMAGEFORM, kFormBuffer}, {SFI_IMAGEHANDLE, buffer}});
-  }
-
- private:
-  const StorageObject& borrower_;
-};
-
-// The image library decodes only from one storage object to another, so two are made for it.
-StorageError DecodeBuffer(RamInstance& ram, uint32_t key, ImageForm form) {
-  const StorageObject coded(STORAGEPROC);
-  TARNEL_TRY(SetCodes(coded, {{SFI_WIDTH, ram.format.width},
-                              {SFI_HEIGHT, ram.format.height},
-                              {SFI_COMPRESSION, key},
-                              {SFI_SAMPLES, ram.format.samples},
-                              {SFI_BITS, ram.format.bits},
-                              {SFI_PALETTE, AsParam(&ram.palette)},
-                              {SFI_OPTIONS, ram.codes.Get(SFI_OPTIONS)}}));
-  const StorageObject decoded(STORAGEPROC);
-  for (const StorageObject* object : {&coded, &decoded}) {
-    TARNEL_TRY(SetCodes(
-        *object, {{SFI_XRES, ram.codes.Get(SFI_XRES)}, {SFI_YRES, ram.codes.Get(SFI_YRES)}}));
-    TARNEL_TRY(STORAGEOPEN(object->handle()));
-  }
-  const LentStream lent(coded);
-  TARNEL_TRY(lent.Set(ram.Slot(kFormBuffer)));
-
-  OwnedSettings settings;
-  GRXSETTINGSOPEN(settings.slot());
-  TARNEL_TRY(GRXSETTINGSSET(settings.get(), GrxSetting::kBandLines, kLinesPerBand));
-  TARNEL_TRY(GRXIMAGECOPY(coded.handle(), decoded.handle(), settings.get()));
-
-  TARNEL_TRY(decoded.Set(SFI_IMAGEFORM, form).error);
-  const StorageReply image = decoded.Get(SFI_IMAGEHANDLE);
-  TARNEL_TRY(image.error);
-  TARNEL_TRY(decoded.Set(SFI_IMAGEHANDLE, 0).error);
-  ram.Slot(form) = image.result;
-  return SFE_NONE;
 }
 
 // Turns the image of the other line form into `form`, in place.
@@ -179,7 +119,7 @@ StorageError RamConvertBuffer(RamInstance& ram) {
   const uint32_t key = ram.bufferedKey != 0 ? ram.bufferedKey : ram.key;
   if (key == SFK_RUNS) return RamRunsToImage(ram);
   if (!IsCodedKey(key)) return SFE_NOCONVERT;
-  TARNEL_TRY(DecodeBuffer(ram, key, ram.format.IsBilevel() ? kFormRunLength : kFormRaw));
+  TARNEL_TRY(RamDecodeBuffer(ram, key, ram.format.IsBilevel() ? kFormRunLength : kFormRaw));
   return ram.keepFlags & kFormBuffer ? SFE_NONE : RamFreeImages(ram, kFormBuffer);
 }
 

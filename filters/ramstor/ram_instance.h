@@ -96,6 +96,14 @@ void RamPublishFormat(const RamInstance& ram);
 StorageError RamCreateImage(const RamInstance& ram, const RamFormat& format, uint32_t key,
                             OwnedImage& image);
 
+// What goes through nested objects (ram_nested.cpp).
+
+// Decodes the stream, which was written with `key`, into the empty slot of a line form.
+StorageError RamDecodeBuffer(RamInstance& ram, uint32_t key, ImageForm form);
+
+// Draws the line image on the context's bitmap. SFE_NOTFOUND when none is held.
+StorageError RamDrawImage(RamInstance& ram, imaging::Handle context);
+
 // The conversions (ram_convert.cpp). One that fails leaves the forms that were held.
 
 StorageError RamImageToBitmap(RamInstance& ram);

@@ -13,19 +13,25 @@ constexpr Traits kTraits = {0, 0, 14, 512, "", 0, 0x4410};
 // A key without a name, whose streams the filter holds but the image library cannot decode.
 constexpr uint32_t kKey64 = 64;
 
-void Init(RamInstance& ram, RamInstance::Lasting lasting) {
-  RamFreeAll(ram);
-  ram = {ram.codes, std::move(lasting)};
+void SetDefaultCodes(const RamInstance& ram) {
   ram.codes.Set(SFI_COMPRESSION, SFK_NONE);
   ram.codes.Set(SFI_OPTIONS, SFO_MSBFIRST | SFO_CCITTMSBFIRST);
 }
 
-// The manager copies the source's codes, so the defaults come after it.
+void Init(RamInstance& ram, RamInstance::Lasting lasting) {
+  RamFreeAll(ram);
+  ram = {ram.codes, std::move(lasting)};
+  SetDefaultCodes(ram);
+}
+
 StorageReply Clone(RamInstance& ram, const Message& clone) {
   const auto* source = CloneSource<RamInstance>(clone);
   if (!source) return SFE_NULLPOINTER;
-  const StorageReply passed = clone.PassOn();
   Init(ram, source->lasting);
+  const StorageReply passed = clone.PassOn();
+
+  // A manager may have copied the codes of the source's image, which the clone doesn't hold.
+  SetDefaultCodes(ram);
   RamPublishFormat(ram);
   return passed;
 }

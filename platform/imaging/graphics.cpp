@@ -31,16 +31,6 @@ const Surface* SurfaceFor(Handle context, Handle bitmap) {
 
 }  // namespace
 
-ColorTable GreyRamp() {
-  ColorTable table;
-  uint8_t grey = 0;
-  for (RgbQuad& color : table) {
-    color = {grey, grey, grey};
-    ++grey;
-  }
-  return table;
-}
-
 Handle CreateBitmap(uint16_t width, uint16_t height, uint16_t bitCount,
                     std::span<const uint8_t> rows) {
   const bool knownDepth = bitCount == kMonochrome || bitCount == kSixteenColors ||

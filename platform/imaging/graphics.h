@@ -29,7 +29,15 @@ using ColorTable = std::array<RgbQuad, kMaxColors>;
 static_assert(sizeof(ColorTable) == 1024);
 
 // From black at 0 to white at 255.
-ColorTable GreyRamp();
+constexpr ColorTable GreyRamp() {
+  ColorTable table;
+  uint8_t grey = 0;
+  for (RgbQuad& color : table) {
+    color = {grey, grey, grey};
+    ++grey;
+  }
+  return table;
+}
 
 struct [[gnu::packed]] BitmapInfoHeader {
   uint32_t size = 40;
