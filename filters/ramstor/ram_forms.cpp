@@ -44,7 +44,7 @@ StorageError RamConvertFormat(RamInstance& ram, ImageForm form) {
 // has chosen between the two line forms.
 ImageForm SelectedForm(const RamInstance& ram) {
   const bool keyDecides = ram.selector & kLineForms && ram.current & kLineForms;
-  return keyDecides ? ram.current : static_cast<ImageForm>(ram.selector);
+  return keyDecides || !IsForm(ram.selector) ? ram.current : static_cast<ImageForm>(ram.selector);
 }
 
 StorageReply GetLineImage(RamInstance& ram, ImageForm form) {
@@ -124,8 +124,9 @@ StorageError RamConvertBuffer(RamInstance& ram) {
 }
 
 StorageReply RamGetImage(RamInstance& ram) {
-  if (!IsForm(ram.selector)) return SFE_BADMODE;
-  const auto form = static_cast<ImageForm>(ram.selector);
+  if (!(ram.selector & kAllForms)) return SFE_BADMODE;
+  // A selector of several bits was refused, and has left the selection as it was.
+  const ImageForm form = IsForm(ram.selector) ? static_cast<ImageForm>(ram.selector) : ram.current;
   if (form == kFormRunLength && !ram.format.IsBilevel()) return SFE_BADFORMAT;
   if (form != kFormBuffer) TARNEL_TRY(RamConvertBuffer(ram));
   if (form & kLineForms) return GetLineImage(ram, form);

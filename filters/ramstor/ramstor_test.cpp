@@ -393,6 +393,8 @@ TEST_F(RamstorTest, TakesBitmaps) {
 TEST_F(RamstorTest, HandsImagesAndStreamsOverAndTakesThemBack) {
   PutLines(kRgb);
   const Handle extra = GetForm(kFormRaw).result;
+  EXPECT_EQ(GetForm(ImageForm{kFormRunLength | kFormRotated}), extra);
+  ram.Set(SFI_IMAGEFORM, kFormRaw);
   ram.Set(SFI_IMAGEHANDLE, 0);
   EXPECT_EQ(Held(), 0);
 
@@ -423,6 +425,7 @@ TEST_F(RamstorTest, RefusesWhatItsStateDoesNotAllow) {
       {kFormBitmap, SFE_GDI},       {kFormPackedBitmap, SFE_NOTFOUND}};
   for (const auto& [form, reply] : whileEmpty) EXPECT_EQ(GetForm(form), reply) << form;
   EXPECT_EQ(ram.Set(SFI_IMAGEFORM, 128), SFE_BADMODE);
+  EXPECT_EQ(ram.Get(SFI_IMAGEHANDLE), SFE_BADMODE);
   EXPECT_EQ(ram.Set(SFI_RESUNIT, 2), SFE_READONLY);
   EXPECT_EQ(ram.Set(SFI_HEIGHT, 65536), SFE_BADVALUE);
 
