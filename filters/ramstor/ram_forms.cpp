@@ -183,6 +183,12 @@ void RamPublishFormat(const RamInstance& ram) {
 
 StorageError RamCreateImage(const RamInstance& ram, const RamFormat& format, uint32_t key,
                             OwnedImage& image) {
+  GRXIMAGEOPEN(image.slot());
+  return RamShapeImage(ram, format, key, image.get());
+}
+
+StorageError RamShapeImage(const RamInstance& ram, const RamFormat& format, uint32_t key,
+                           Handle image) {
   const std::array<std::pair<GrxAttribute, uint32_t>, 7> attributes = {{
       {GrxAttribute::kKey, key},
       {GrxAttribute::kWidth, format.width},
@@ -192,11 +198,10 @@ StorageError RamCreateImage(const RamInstance& ram, const RamFormat& format, uin
       {GrxAttribute::kXResolution, ram.codes.Get(SFI_XRES)},
       {GrxAttribute::kYResolution, ram.codes.Get(SFI_YRES)},
   }};
-  GRXIMAGEOPEN(image.slot());
   for (const auto& [attribute, value] : attributes) {
-    TARNEL_TRY(GRXIMAGESET(image.get(), attribute, value));
+    TARNEL_TRY(GRXIMAGESET(image, attribute, value));
   }
-  return GRXIMAGEALLOCATE(image.get());
+  return GRXIMAGEALLOCATE(image);
 }
 
 }  // namespace tarnel::filters

@@ -92,9 +92,11 @@ StorageError RamSetPitch(RamInstance& ram, const RamFormat& format);
 // Tells the manager of a format that didn't come through its codes.
 void RamPublishFormat(const RamInstance& ram);
 
-// A blank image with the object's resolution.
+// These two give a blank image with the object's resolution: a new one, or the one that is there.
 StorageError RamCreateImage(const RamInstance& ram, const RamFormat& format, uint32_t key,
                             OwnedImage& image);
+StorageError RamShapeImage(const RamInstance& ram, const RamFormat& format, uint32_t key,
+                           imaging::Handle image);
 
 // What goes through nested objects (ram_nested.cpp).
 

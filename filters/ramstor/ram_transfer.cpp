@@ -69,30 +69,39 @@ StorageError WriteStream(RamInstance& ram, std::span<const uint8_t> data) {
   return GRXBUFFERSTOREDATA(ram.buffer, data);
 }
 
-// Makes `form` the only one held, and a new image unless a transfer into it is under way.
+// The extra image takes the lines while it is selected. Else `lineForm` does, for the others only
+// show what it holds.
+ImageForm FormToWrite(const RamInstance& ram, ImageForm lineForm) {
+  return ram.current == kFormExtra ? kFormExtra : lineForm;
+}
+
+// Starts the image afresh, under the handle that it has, unless a transfer into it is under way.
 StorageError PrepareImage(RamInstance& ram, ImageForm form, uint32_t key) {
-  if (!ram.Slot(form) || (!ram.writingLines && ram.line == 0)) {
-    OwnedImage image;
-    TARNEL_TRY(RamCreateImage(ram, ram.format, key, image));
-    TARNEL_TRY(RamFreeImages(ram, form));
-    ram.Slot(form) = image.Release();
+  Handle& image = ram.Slot(form);
+  if (!image || (!ram.writingLines && ram.line == 0)) {
+    if (!image) GRXIMAGEOPEN(image);
+    if (const StorageError error = RamShapeImage(ram, ram.format, key, image)) {
+      RamFreeImages(ram, form);
+      return error;
+    }
     ram.line = 0;
     ram.bytesStored = 0;
   }
   ram.writingLines = true;
-  return FreeOtherForms(ram, form);
+  return form == kFormExtra ? SFE_NONE : FreeOtherForms(ram, form);
 }
 
 // Pixels, each line of which goes to its place.
 StorageError RamWriteRawLines(RamInstance& ram, std::span<const uint8_t> data, size_t lineLength) {
-  TARNEL_TRY(PrepareImage(ram, kFormRaw, ram.key == SFK_RAW ? SFK_RAW : SFK_NONE));
-  return CopyLines(ram, ram.Slot(kFormRaw), data, lineLength, GrxImageSetPixels).error;
+  const ImageForm form = FormToWrite(ram, kFormRaw);
+  TARNEL_TRY(PrepareImage(ram, form, ram.key == SFK_RAW ? SFK_RAW : SFK_NONE));
+  return CopyLines(ram, ram.Slot(form), data, lineLength, GrxImageSetPixels).error;
 }
 
 // Pixels or run lists, which the image takes from the top down.
 StorageError RamWriteCodedLines(RamInstance& ram, std::span<const uint8_t> data, size_t lineLength,
                                 bool isLast) {
-  const ImageForm form = ram.key == SFK_RLELINES ? kFormRunLength : kFormRaw;
+  const ImageForm form = FormToWrite(ram, ram.key == SFK_RLELINES ? kFormRunLength : kFormRaw);
   TARNEL_TRY(PrepareImage(ram, form, ram.key));
   return GRXIMAGEDATASTORE(ram.Slot(form), data, lineLength, isLast);
 }

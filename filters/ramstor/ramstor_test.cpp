@@ -275,6 +275,20 @@ TEST_F(RamstorTest, LineCopiesKeepWithinBothLengthsAndTheHeight) {
   }
 }
 
+TEST_F(RamstorTest, LinesGoIntoTheImageThatTheCallerKnows) {
+  PutLines(kBilevel);
+  const Handle image = GetForm(kFormRaw).result;
+  PutLines(kIndexed);
+  EXPECT_EQ(PictureOf(image), kIndexed);
+
+  const Picture negative = Negative(kIndexed);
+  ram.Set(SFI_IMAGEFORM, kFormExtra);
+  ram.Send(SFM_SEEK, negative.LineLength());
+  ram.Write(negative.pixels);
+  EXPECT_EQ(Form(kFormExtra), negative);
+  EXPECT_EQ(Form(kFormRaw), kIndexed);
+}
+
 TEST_F(RamstorTest, TakesRunListsAsLines) {
   const auto write = [&](std::vector<uint16_t> words) {
     return ram.Write({reinterpret_cast<const uint8_t*>(words.data()), 2 * words.size()});
