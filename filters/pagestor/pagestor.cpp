@@ -34,8 +34,8 @@ bool HasState(const TiffInstance& tiff, StorageState bit) {
 
 StorageError CheckFile(const TiffInstance& tiff, os::Error error) {
   if (error == os::Error::kNone) return SFE_NONE;
-  // A file that another holds is one to which access is denied.
-  if (os::IsBusy(error)) error = os::Error::kAccessDenied;
+  // A file that another holds, or has created this very moment, is one to which access is denied.
+  if (os::IsBusy(error) || error == os::Error::kFileExists) error = os::Error::kAccessDenied;
   tiff.codes.Set(SFI_DOSERROR, static_cast<intptr_t>(error));
   return MapDosError(error);
 }
