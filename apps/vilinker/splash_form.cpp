@@ -1,6 +1,7 @@
 #include "apps/vilinker/splash_form.h"
 
 #include "platform/ui/application.h"
+#include "platform/ui/widgets.h"
 #include "ui_splash_form.h"
 
 namespace tarnel::vilinker {
@@ -10,9 +11,8 @@ frmSplash::frmSplash(const QString& message)
   Ui::frmSplash form;
   form.setupUi(this);
   form.lblMessage->setText(message);
-  setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) * 3 / 2);
-  show();
-  ui::Repaint();
+  setMinimumWidth(ui::CaptionWidth(*this));
+  ui::ShowDrawn(*this);
 }
 
 }  // namespace tarnel::vilinker

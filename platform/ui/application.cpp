@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QWindow>
 
+#include "platform/os/clock.h"
 #include "platform/os/message_box.h"
 #include "platform/os/path.h"
 #include "platform/ui/message_box.h"
@@ -102,5 +104,19 @@ bool Application::eventFilter(QObject* /*watched*/, QEvent* event) {
 }
 
 void Repaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void ShowDrawn(QWidget& window) {
+  // A window that starts minimised, or on another desktop, is never exposed.
+  constexpr int kAttempts = 100;
+  constexpr os::Milliseconds kPause{10};
+  window.show();
+  Repaint();
+  for (int attempt = 0; attempt < kAttempts && !window.windowHandle()->isExposed(); ++attempt) {
+    os::Sleep(kPause);
+    Repaint();
+  }
+  window.repaint();
+  Repaint();
+}
 
 }  // namespace tarnel::ui

@@ -66,4 +66,8 @@ class Application : public QObject {
 // Brings the screen up to date in the middle of long work. Takes no input from the user.
 void Repaint();
 
+// Shows a window ahead of long work, and returns once it is drawn: the window manager takes a
+// moment to put it on the screen. Takes no input from the user either.
+void ShowDrawn(QWidget& window);
+
 }  // namespace tarnel::ui

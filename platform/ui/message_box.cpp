@@ -61,12 +61,8 @@ std::vector<Button> ButtonsOf(os::BoxButtons buttons) {
 
 // A box is as wide as its text, and a short text would leave the caption cut.
 void MakeRoomForCaption(QMessageBox& window) {
-  constexpr int kTitleBarButtons = 130;
-  QFont bold = window.font();
-  bold.setBold(true);
-  const int width = QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kTitleBarButtons;
   if (auto* grid = qobject_cast<QGridLayout*>(window.layout())) {
-    auto spacer = std::make_unique<QSpacerItem>(width, 0, QSizePolicy::Minimum);
+    auto spacer = std::make_unique<QSpacerItem>(CaptionWidth(window), 0, QSizePolicy::Minimum);
     grid->addItem(spacer.release(), grid->rowCount(), 0, 1, grid->columnCount());
   }
 }

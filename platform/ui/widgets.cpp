@@ -30,6 +30,13 @@ void ConnectCommand(QAbstractButton* button, std::function<void()> command) {
   });
 }
 
+int CaptionWidth(const QWidget& window) {
+  constexpr int kTitleBarButtons = 130;
+  QFont bold = window.font();
+  bold.setBold(true);
+  return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kTitleBarButtons;
+}
+
 QWidget* OwnerWindow() {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   QWidget* active = QApplication::activeWindow();

@@ -21,6 +21,9 @@ bool TakesCommands(const QWidget* control);
 // only after a moment, when the one before it may have opened a dialog or closed the window.
 void ConnectCommand(QAbstractButton* button, std::function<void()> command);
 
+// The width at which a window's title bar shows its whole caption.
+int CaptionWidth(const QWidget& window);
+
 // The window that owns a box or dialog opened now: the innermost modal dialog, else the active
 // window, else any visible one. Null while the program shows nothing.
 QWidget* OwnerWindow();
