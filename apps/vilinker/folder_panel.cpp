@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "apps/vilinker/set_up.h"
+#include "platform/ui/widgets.h"
 #include "ui_folder_panel.h"
 
 namespace tarnel::vilinker {
@@ -20,10 +21,8 @@ FolderPanel::FolderPanel(Session& session, QWidget* page)
               }) {
   QObject::connect(form_->chkAutoFolder, &QCheckBox::toggled, form_->foldering,
                    &QWidget::setEnabled);
-  QObject::connect(form_->btnInsertFolder, &QPushButton::clicked, &editor_,
-                   [this] { btnInsertFolderClick(); });
-  QObject::connect(form_->btnDeleteFolder, &QPushButton::clicked, &editor_,
-                   [this] { btnDeleteFolderClick(); });
+  ui::ConnectCommand(form_->btnInsertFolder, [this] { btnInsertFolderClick(); });
+  ui::ConnectCommand(form_->btnDeleteFolder, [this] { btnDeleteFolderClick(); });
   QObject::connect(form_->outVIFolders, &QTreeWidget::currentItemChanged, &editor_,
                    [this] { OnLevelSelected(); });
 }

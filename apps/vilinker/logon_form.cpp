@@ -2,6 +2,7 @@
 
 #include "apps/vilinker/about_form.h"
 #include "apps/vilinker/server_type.h"
+#include "apps/vilinker/set_up.h"
 #include "apps/vilinker/splash_form.h"
 #include "apps/vilinker/stored_setup.h"
 #include "platform/os/profile.h"
@@ -20,13 +21,10 @@ constexpr std::string_view kServerKey = "VILibServer";
 }  // namespace
 
 frmLogon::frmLogon(Session& session, std::function<ResultCode()> openSettings)
-    : session_(session),
-      openSettings_(std::move(openSettings)),
-      form_(std::make_unique<Ui::frmLogon>()) {
-  form_->setupUi(this);
-  connect(form_->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(form_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(form_->cmdAbout, &QPushButton::clicked, this, [this] { frmAbout(this).DoModal(); });
+    : session_(session), openSettings_(std::move(openSettings)), form_(SetUp<Ui::frmLogon>(this)) {
+  ui::ConnectCommand(form_->cmdOK, [this] { accept(); });
+  ui::ConnectCommand(form_->cmdCancel, [this] { reject(); });
+  ui::ConnectCommand(form_->cmdAbout, [this] { frmAbout(this).DoModal(); });
 }
 
 frmLogon::~frmLogon() = default;

@@ -4,6 +4,7 @@
 #include "apps/vilinker/set_up.h"
 #include "apps/vilinker/splash_form.h"
 #include "apps/vilinker/stored_setup.h"
+#include "platform/ui/widgets.h"
 #include "ui_settings_form.h"
 
 namespace tarnel::vilinker {
@@ -20,9 +21,9 @@ frmVisualInfo::frmVisualInfo(Session& session)
   setTabOrder(form_->cmdAbout, form_->SSTab1);
   form_->SSTab1->setFocus();
 
-  connect(form_->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(form_->cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(form_->cmdAbout, &QPushButton::clicked, this, [this] { frmAbout(this).DoModal(); });
+  ui::ConnectCommand(form_->cmdOK, [this] { accept(); });
+  ui::ConnectCommand(form_->cmdCancel, [this] { reject(); });
+  ui::ConnectCommand(form_->cmdAbout, [this] { frmAbout(this).DoModal(); });
   connect(form_->SSTab1, &QTabWidget::currentChanged, this, &frmVisualInfo::SSTab1Click);
   for (const QAbstractButton* option : form_->SSTab1->findChildren<QAbstractButton*>()) {
     connect(option, &QAbstractButton::toggled, this, [this] { session_.noChanges = false; });

@@ -11,6 +11,7 @@ frmSplash::frmSplash(const QString& message)
   Ui::frmSplash form;
   form.setupUi(this);
   form.lblMessage->setText(message);
+  setWindowModality(Qt::ApplicationModal);
   setMinimumWidth(ui::CaptionWidth(*this));
   ui::ShowDrawn(*this);
 }

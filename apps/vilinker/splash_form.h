@@ -7,7 +7,8 @@
 
 namespace tarnel::vilinker {
 
-// On the screen, with the wait cursor, for as long as it lives.
+// On the screen, with the wait cursor, for as long as it lives. Meanwhile no other form takes
+// commands.
 class frmSplash : public QWidget {
  public:
   explicit frmSplash(const QString& message);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include "apps/vilinker/linker_fixture.h"
@@ -133,6 +134,22 @@ TEST_F(VilinkerTest, ALogonIsRememberedAndTheClassesOwnServerComesFirst) {
     EXPECT_EQ(test::Control<QLineEdit>(form, "UserID:")->text(), "admin");
     form.close();
   });
+}
+
+// A mnemonic clicks its button after a moment, which may be while the splash is being drawn.
+TEST_F(VilinkerTest, ALateClickDoesNotBreakIntoTheLogon) {
+  Run("-UPDATE", [&](QWidget& form) {
+    test::Type(test::Control<QLineEdit>(form, "UserID:"), "admin");
+    test::Type(test::Control<QLineEdit>(form, "Password:"), "secret");
+    for (const char* name : {"cmdOK", "cmdCancel"}) {
+      auto* button = test::Find<QPushButton>(form, name);
+      QTimer::singleShot(0, button, &QPushButton::click);
+    }
+    test::Find<QPushButton>(form, "cmdOK")->click();
+    EXPECT_TRUE(Settings().isVisible());
+    Settings().close();
+  });
+  EXPECT_THAT(test::ErrorLogTexts(), testing::IsEmpty());
 }
 
 TEST_F(VilinkerTest, TheTwoDeletionsNeedNoLibraryAndTouchTheIniFileOnlyAfterTheDatabase) {
