@@ -39,6 +39,7 @@ LinkEditor::LinkEditor(Session& session, const Controls& controls, std::string_v
       procedure_(procedure),
       onChange_(std::move(onChange)) {
   BuildGrid();
+  controls_.indexFields->installEventFilter(this);
   connect(controls_.classes, &QComboBox::activated, this, &LinkEditor::OnClassChosen);
   connect(controls_.indexFields, &QComboBox::activated, this, &LinkEditor::OnIndexFieldChosen);
   connect(controls_.keyFields, &QListWidget::currentRowChanged, this,
@@ -191,14 +192,17 @@ void LinkEditor::OnScrolled(int first) {
 }
 
 bool LinkEditor::eventFilter(QObject* watched, QEvent* event) {
+  // Also over the combo, which moves under the pointer as the rows scroll and would change its
+  // link.
   if (event->type() == QEvent::Wheel) {
-    return QCoreApplication::sendEvent(controls_.scrollBar, event);
+    QCoreApplication::sendEvent(controls_.scrollBar, event);
+    return true;
   }
   if (event->type() != QEvent::MouseButtonRelease || !controls_.grid->isEnabled()) return false;
   for (int row = 0; row < kRows; ++row) {
     if (watched == rows_[row].key || watched == rows_[row].link) OnRowClicked(row);
   }
-  return true;
+  return false;
 }
 
 bool LinkEditor::RequireClass() {

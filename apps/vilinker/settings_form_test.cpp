@@ -1,12 +1,14 @@
 #include "apps/vilinker/settings_form.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include "apps/vilinker/linker_fixture.h"
 #include "platform/os/file_system.h"
@@ -154,6 +156,13 @@ TEST_F(SettingsFormTest, TheGridScrollsOverSevenKeyFieldsAndTheClassGuardsItsLin
   Pick("lstDocKeyFields", "One");
   EXPECT_EQ(Find<QLabel>("lblDocPlacehold3")->text(), "Number");
   EXPECT_EQ(Find<QLabel>("lblDocPlacehold1")->text(), "(None)");
+
+  QWheelEvent down({}, {}, {}, {0, -QWheelEvent::DefaultDeltasPerStep}, {}, {}, Qt::NoScrollPhase,
+                   false);
+  QCoreApplication::sendEvent(Find("cboTrnDocField"), &down);
+  EXPECT_GT(scrollBar->value(), 0);
+  Pick("lstDocKeyFields", "One");
+  EXPECT_EQ(Find<QComboBox>("cboTrnDocField")->currentText(), "(None)");
 
   boxes.Answer(BoxAnswer::kNo);
   Choose("cboVIDocClass", kBinder);
