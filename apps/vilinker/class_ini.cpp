@@ -84,6 +84,15 @@ void WriteLevel(os::Profile& profile, size_t level, const LinkedClass& folder) {
   profile.Set(kFolder, LinkCountKey(level), std::to_string(count));
 }
 
+// A file that cannot be read or reached must not pass for an empty one: the next save would wipe
+// its levels, and a deletion would leave them.
+ResultCode Read(std::string_view file, os::Profile& profile) {
+  std::string content;
+  const os::Error error = os::ReadFile(file, content);
+  profile = os::Profile(content);
+  return os::IsMissing(error) ? kOk : VlxFileExceptionCode(error);
+}
+
 ResultCode Update(std::string_view file, const std::function<void(os::Profile&)>& change) {
   TARNEL_TRY(VlxFileExceptionCode(os::MakeDirectories(LastDirectoryTrim(file))));
   return VlxFileExceptionCode(os::UpdateProfile(file, change));
@@ -115,12 +124,8 @@ ResultCode WriteLogonDefaults(std::string_view file, const LogonDefaults& defaul
 
 ResultCode ReadFolderLevels(std::string_view file, FolderLevels& levels) {
   levels.clear();
-  if (!os::Exists(file)) return kOk;
-  // A file that cannot be read must not pass for an empty one: the next save would wipe it.
-  std::string content;
-  TARNEL_TRY(VlxFileExceptionCode(os::ReadFile(file, content)));
-
-  const os::Profile profile(content);
+  os::Profile profile;
+  TARNEL_TRY(Read(file, profile));
   const size_t count = ReadCount(profile, kLevelCountKey, kMaxFolderLevels);
   for (size_t level = 1; level <= count; ++level) levels.push_back(ReadLevel(profile, level));
   return kOk;
@@ -128,7 +133,9 @@ ResultCode ReadFolderLevels(std::string_view file, FolderLevels& levels) {
 
 ResultCode WriteFolderLevels(std::string_view file, const FolderLevels& levels) {
   if (levels.empty()) {
-    if (!os::Exists(file)) return kOk;
+    os::Profile stored;
+    TARNEL_TRY(Read(file, stored));
+    if (stored.Sections().empty()) return kOk;
     return Update(file, [](os::Profile& profile) { profile.RemoveSection(kFolder); });
   }
   return Update(file, [&](os::Profile& profile) {

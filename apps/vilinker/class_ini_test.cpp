@@ -45,5 +45,15 @@ TEST_F(ClassIniTest, OfADamagedFileWhatIsSoundIsRead) {
   EXPECT_TRUE(Read() == expected);
 }
 
+TEST_F(ClassIniTest, AFileOutOfReachIsNotTakenForAMissingOne) {
+  EXPECT_TRUE(Read().empty());
+  EXPECT_EQ(WriteFolderLevels(file, {}), kOk);
+
+  const test::ScopedFault shut(os::Operation::kOpen, "INI", os::Error::kAccessDenied);
+  FolderLevels levels;
+  EXPECT_NE(ReadFolderLevels(file, levels), kOk);
+  EXPECT_NE(WriteFolderLevels(file, {}), kOk);
+}
+
 }  // namespace
 }  // namespace tarnel::vilinker
