@@ -124,6 +124,17 @@ TEST_F(StoredSetupTest, ASaveReplacesTheSetupOfItsClassOnly) {
   EXPECT_EQ(test::ReadAll<LmrReleaseCol>(database).size(), 1U);
 }
 
+TEST_F(StoredSetupTest, ALockHeldElsewhereIsNamedAsTheCause) {
+  test::EngineFaults faults;
+  faults.Fail(RdmCall::kLockGroup, kRdmUnavailable);
+  const ResultCode locked = LmrFoldStatus(kRdmUnavailable);
+  Items fields;
+  std::optional<ReleaseSetup> stored;
+  EXPECT_EQ(SetupRecords(database, docClass.id).FindClass(), locked);
+  EXPECT_EQ(control.ListIndexFields(fields), locked);
+  EXPECT_EQ(control.LoadSetup(stored), locked);
+}
+
 TEST_F(StoredSetupTest, ASaveThatFailsAtAnyStepLeavesTheOldSetup) {
   ASSERT_EQ(control.SaveSetup(setup), kOk);
   ReleaseSetup changed = setup;

@@ -99,6 +99,12 @@ FieldLink DecodeLink(const ReleaseColRecord& record) {
           .indexField = {record.columnId}};
 }
 
+// For the step that takes the locks: the engine's own code tells the user who or what is in the
+// way.
+ResultCode WithCause(const LmrObject& object, ResultCode result) {
+  return result == kErrEngine ? object.GetError().code : result;
+}
+
 // The two record objects of a class's setup, under one set of locks and in one transaction.
 class SetupAccess {
  public:
@@ -113,7 +119,7 @@ class SetupAccess {
   }
 
   ResultCode ReadRelease(bool& found) {
-    const ResultCode result = release.Find();
+    const ResultCode result = WithCause(release, release.Find());
     found = result == kOk;
     if (found) return release.Read();
     return result == LMR_NOT_FOUND ? kOk : result;
@@ -146,10 +152,11 @@ ResultCode SetupRecords::FindClass() {
   TARNEL_TRY(classes.Open(database_, kOpenReadOnly));
   const LmrCloseGuard guard(classes);
   bool found = false;
-  TARNEL_TRY(LmrForEach(classes, [&] {
+  const auto compare = [&] {
     found |= classes.record.id == docClassId_;
     return kOk;
-  }));
+  };
+  TARNEL_TRY(WithCause(classes, LmrForEach(classes, compare)));
   return found ? kOk : LMR_NOT_FOUND;
 }
 
@@ -160,10 +167,11 @@ ResultCode SetupRecords::ListIndexFields(Items& fields) {
   members.readMask = kLockClassFields;
   TARNEL_TRY(members.Open(database_, kOpenReadOnly));
   const LmrCloseGuard membersGuard(members);
-  TARNEL_TRY(LmrForEach(members, [&] {
+  const auto collect = [&] {
     fields.push_back({members.record.fieldId});
     return kOk;
-  }));
+  };
+  TARNEL_TRY(WithCause(members, LmrForEach(members, collect)));
 
   for (Item& field : fields) {
     LmrFieldTemplate fieldTemplate;
