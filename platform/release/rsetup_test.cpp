@@ -1,5 +1,6 @@
 #include "platform/release/rsetup.h"
 
+#include "lib/lmr/lmrbat.h"
 #include "lib/lmr/lmrrel.h"
 #include "tests/support/library.h"
 #include "tests/support/records.h"
@@ -122,6 +123,18 @@ TEST_F(StoredSetupTest, ASaveReplacesTheSetupOfItsClassOnly) {
   EXPECT_FALSE(Stored());
   EXPECT_EQ(test::ReadAll<LmrRelease>(database).size(), 1U);
   EXPECT_EQ(test::ReadAll<LmrReleaseCol>(database).size(), 1U);
+}
+
+TEST_F(StoredSetupTest, ANewBatchCarriesTheTimesInItsFile) {
+  ASSERT_EQ(control.SaveSetup(setup), kOk);
+  test::AddBatch(database, docClass.id);
+
+  LmrBatch batch;
+  ASSERT_EQ(batch.Open(database, kOpenReadOnly), kOk);
+  const LmrCloseGuard guard(batch);
+  ASSERT_EQ(batch.Next(), kOk);
+  EXPECT_EQ(batch.GetReleaseStartTime(), "22:05:09");
+  EXPECT_EQ(batch.GetReleaseEndTime(), "04:00:00");
 }
 
 TEST_F(StoredSetupTest, ALockHeldElsewhereIsNamedAsTheCause) {
