@@ -3,10 +3,15 @@
 #include <string>
 
 #include "lib/lmr/lmrdb.h"
+#include "lib/lmr/lmrocr.h"
 #include "lib/ocrmodel/admtpl.h"
 
 namespace tarnel {
 namespace {
+
+// All that a change may touch which involves zones of both kinds.
+constexpr LmrLockMask kZoneChangeLocks =
+    kOcrSaveLocks | kManualZoneLocks | kLockFieldTemplate | kLockProcessDesc;
 
 // An OCR zone keeps its record whatever it is tied to. A MANUAL zone is its field's descriptor.
 bool NeedsAnotherRecord(const CZoneEntry& stored, const CurrentZone& edited) {
@@ -71,19 +76,43 @@ ResultCode COcrIndex::LoadCurrentZone() {
 ResultCode COcrIndex::SaveCurrentZone() {
   const Entry stored = Find(template_.m_page, template_.m_zone);
   const bool replace = stored && NeedsAnotherRecord(*stored, template_);
-  if (replace) TARNEL_TRY(DeleteZoneKeepNumbers(*stored));
-
   const bool ocr = IsOcrKind(template_.m_zoneKind);
-  const ResultCode result = ocr ? SaveOcrZone() : SaveManualZone(CurrentZoneStored());
+  const ResultCode result = replace ? ReplaceZone(*stored)
+                            : ocr   ? SaveOcrZone()
+                                    : SaveManualZone(CurrentZoneStored());
   database_->ReleaseReadLocks();
-  if (result == kOk) {
-    AddCurrentZone();
-    // The zone is stored even when one of these two fails, so that is not this call's failure.
-    if (ocr && CountManualZones() != 0) SaveSampleText();
-    WritePageCount();
-  } else if (replace) {
-    RenumberAfterDelete(stored->page, stored->zone);
-  }
+  TARNEL_TRY(result);
+  AddCurrentZone();
+
+  // The zone is stored even when one of these fails, so that is not this call's failure.
+  if (ocr && CountManualZones() != 0) SaveSampleText();
+  if (replace && IsOcrKind(stored->kind)) DropUnusedData(stored->kind);
+  WritePageCount();
+  return kOk;
+}
+
+// The old record goes only if the new one comes. Writing that ends the transaction, so it is last.
+ResultCode COcrIndex::ReplaceZone(const CZoneEntry& stored) {
+  const bool ocr = IsOcrKind(template_.m_zoneKind);
+  if (ocr) TARNEL_TRY(template_.SaveHeaders());
+  return InOneTransaction([&] {
+    TARNEL_TRY(DeleteZoneKeepNumbers(stored));
+    if (!ocr) return SaveManualZone(/*update=*/false);
+    TARNEL_TRY(DropUnusedData(ZONE_MANUAL));
+    return template_.SaveZone(template_.m_indexingHeaderId);
+  });
+}
+
+ResultCode COcrIndex::InOneTransaction(const std::function<ResultCode()>& steps) {
+  const ScopedLockOption ocrLocks(template_.m_lockMask, kZoneChangeLocks);
+  const ScopedLockOption manualLocks(indexDb_.m_lockMask, kZoneChangeLocks);
+  const ZoneCursor before = *this;
+  LmrOcrZone transaction;  // Its close commits, unless a failure has aborted.
+  TARNEL_TRY(transaction.Open(*database_, kOpenUpdate));
+  const ResultCode changed = steps();
+  const ResultCode committed = transaction.Close(kCloseEnd);
+  const ResultCode result = changed != kOk ? changed : committed;
+  if (result != kOk) static_cast<ZoneCursor&>(*this) = before;
   return result;
 }
 
@@ -95,7 +124,7 @@ ResultCode COcrIndex::SaveOcrZone() {
 // One transaction, which the sample text commits.
 ResultCode COcrIndex::SaveManualZone(bool update) {
   {
-    const ScopedLockOption locks(indexDb_.m_lockMask, kManualZoneLocks);
+    const ScopedLockOption locks(indexDb_.m_lockMask, indexDb_.m_lockMask | kManualZoneLocks);
     const auto write = update ? &CIndexDb::UpdateDescriptor : &CIndexDb::AddDescriptor;
     TARNEL_TRY((indexDb_.*write)(template_.m_indexFieldId, template_.m_page, template_.m_zone,
                                  template_.m_zoneRect));
@@ -144,45 +173,51 @@ ResultCode COcrIndex::FieldOnOtherZone(int16_t page, int16_t zone, int32_t field
 ResultCode COcrIndex::DeleteZone(int16_t page, int16_t zone) {
   const Entry entry = Find(page, zone);
   if (!entry) return kNoSuchEntry;
-  TARNEL_TRY(DeleteZoneKeepNumbers(*entry));
-  TARNEL_TRY(RenumberAfterDelete(page, zone));
-  return WritePageCount();
+  return InOneTransaction([&] {
+    TARNEL_TRY(DeleteZoneKeepNumbers(*entry));
+    TARNEL_TRY(RenumberAfterDelete(page, zone));
+    TARNEL_TRY(WritePageCount());
+    return DropUnusedData(entry->kind);
+  });
 }
 
 ResultCode COcrIndex::DeleteZoneKeepNumbers(const CZoneEntry& entry) {
-  TARNEL_TRY(IsOcrKind(entry.kind) ? DeleteOcrZone(entry) : DeleteManualZone(entry));
+  if (IsOcrKind(entry.kind)) {
+    TARNEL_TRY(template_.DeleteZone(template_.m_indexingHeaderId, entry.page, entry.zone));
+  } else {
+    const ResultCode keep = IndexQueueNeedsDescriptors();
+    TARNEL_TRY(FailureOf(keep));
+    TARNEL_TRY(keep == kAnswerYes ? indexDb_.ClearDescriptorZone(entry.fieldId)
+                                  : indexDb_.DeleteDescriptor(entry.fieldId));
+  }
   RemoveEntry(entry.page, entry.zone);
   return kOk;
 }
 
-ResultCode COcrIndex::DeleteOcrZone(const CZoneEntry& entry) {
-  if (CountOcrZones() > 1) {
-    return template_.DeleteZone(template_.m_indexingHeaderId, entry.page, entry.zone);
-  }
+ResultCode COcrIndex::DropUnusedData(int32_t kind) {
+  if (IsOcrKind(kind)) return CountOcrZones() == 0 ? DropOcrData() : kOk;
+  return CountManualZones() == 0 ? DropSampleText() : kOk;
+}
+
+ResultCode COcrIndex::DropOcrData() {
   // The settings record goes too, while the form goes on showing its values. The next OCR zone
   // must store them again.
-  if (template_.ZoneExists(docClassId_, /*settings=*/true) == kAnswerYes) {
-    template_.m_cleanupEdited = true;
-  }
+  const ResultCode hasSettings = template_.ZoneExists(docClassId_, /*settings=*/true);
+  TARNEL_TRY(FailureOf(hasSettings));
+  if (hasSettings == kAnswerYes) template_.m_cleanupEdited = true;
   return DeleteIndexingData();
+}
+
+ResultCode COcrIndex::DropSampleText() {
+  const ResultCode keep = IndexQueueNeedsDescriptors();
+  TARNEL_TRY(FailureOf(keep));
+  return keep == kAnswerYes ? indexDb_.ClearClassValidateText() : indexDb_.DeleteClassValidate();
 }
 
 ResultCode COcrIndex::DeleteIndexingData() {
   TARNEL_TRY(template_.DeleteIndexingData(docClassId_));
   template_.m_indexingHeaderId = 0;
   return kOk;
-}
-
-ResultCode COcrIndex::DeleteManualZone(const CZoneEntry& entry) {
-  const ResultCode keep = IndexQueueNeedsDescriptors();
-  TARNEL_TRY(FailureOf(keep));
-  const bool last = CountManualZones() == 1;
-  if (keep == kAnswerYes) {
-    TARNEL_TRY(indexDb_.ClearDescriptorZone(entry.fieldId));
-    return last ? indexDb_.ClearClassValidateText() : kOk;
-  }
-  TARNEL_TRY(indexDb_.DeleteDescriptor(entry.fieldId));
-  return last ? indexDb_.DeleteClassValidate() : kOk;
 }
 
 ResultCode COcrIndex::RenumberAfterDelete(int16_t page, int16_t zone) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "apps/ixzoner/zone_cursor.h"
 #include "lib/ocrmodel/indexdb.h"
@@ -39,8 +40,8 @@ class COcrIndex : public ZoneCursor {
   bool CurrentZoneStored() const { return Contains(template_.m_page, template_.m_zone); }
 
   // Stores the template's current zone, new or not, and lists it. The sample file is stored with
-  // it, and with an OCR zone the rest of the template too. A zone that must change its record, and
-  // whose new record cannot be written, ends up deleted.
+  // it, and with an OCR zone the rest of the template too. A failure leaves the zone as it was,
+  // also when it had to move to another record.
   ResultCode SaveCurrentZone();
 
   // Answers whether the stored rectangle differs.
@@ -51,7 +52,7 @@ class COcrIndex : public ZoneCursor {
   ResultCode FieldOnOtherZone(int16_t page, int16_t zone, int32_t fieldId);
 
   // The later zones of the page move down by one. With the last zone of a kind goes what the class
-  // keeps for that kind.
+  // keeps for that kind. A failure changes nothing.
   ResultCode DeleteZone(int16_t page, int16_t zone);
 
   // Stores the template's sample file where the MANUAL zones keep it.
@@ -69,11 +70,20 @@ class COcrIndex : public ZoneCursor {
   ResultCode LoadSampleText();
   ResultCode SaveOcrZone();
   ResultCode SaveManualZone(bool update);
+  ResultCode ReplaceZone(const CZoneEntry& stored);
   void AddCurrentZone();
+
+  // The first of `steps` must be a change. When one fails, the list goes back with the records.
+  ResultCode InOneTransaction(const std::function<ResultCode()>& steps);
+
+  // Deletes what the class keeps for the zones of that kind, if none is left. For the OCR kinds
+  // this ends the transaction.
+  ResultCode DropUnusedData(int32_t kind);
+  ResultCode DropOcrData();
+  ResultCode DropSampleText();
+
   ResultCode DeleteZoneKeepNumbers(const CZoneEntry& entry);
-  ResultCode DeleteOcrZone(const CZoneEntry& entry);
   ResultCode DeleteIndexingData();
-  ResultCode DeleteManualZone(const CZoneEntry& entry);
   ResultCode RenumberAfterDelete(int16_t page, int16_t zone);
   ResultCode WritePageCount();
   ResultCode DeleteObsoleteZones();

@@ -121,9 +121,41 @@ TEST_F(OcrIndexTest, TheListMirrorsTheRecordsAfterAFailedSave) {
   EXPECT_NE(Store(*zones, {1, ZONE_OCR, "Number"}, 3), kOk);
   EXPECT_NE(Store(*zones, {1, ZONE_MANUAL, "Number"}, 3), kOk);
   ExpectZones(*zones, {"1.1 MANUAL Due", "1.2 OCR Vendor"});
+}
 
-  EXPECT_NE(Store(*zones, {1, ZONE_MANUAL, "Number"}, 1), kOk);
-  ExpectZones(*zones, {"1.1 OCR Vendor"});
+// Each engine call of the change is made to fail in turn.
+TEST_F(OcrIndexTest, AZoneIsChangedOrDeletedWhollyOrNotAtAll) {
+  const Texts before = {"1.1 MANUAL Due", "1.2 OCR Vendor"};
+  const struct {
+    int16_t zone;
+    std::optional<test::ZoneSample> becomes;
+    Texts after;
+  } changes[] = {
+      {1, {{1, ZONE_MANUAL, "Number"}}, {"1.1 MANUAL Number", "1.2 OCR Vendor"}},
+      {1, {{1, ZONE_OCR, "Number"}}, {"1.1 OCR Number", "1.2 OCR Vendor"}},
+      {2, {{1, ZONE_MANUAL, "Vendor"}}, {"1.1 MANUAL Due", "1.2 MANUAL Vendor"}},
+      {1, {}, {"1.1 OCR Vendor"}},
+      {2, {}, {"1.1 MANUAL Due"}},
+  };
+  for (const auto& [zone, becomes, after] : changes) {
+    for (const RdmCall call : {RdmCall::kReadRecord, RdmCall::kCreateRecord, RdmCall::kWriteRecord,
+                               RdmCall::kDelete, RdmCall::kEndTransaction}) {
+      UseNewClass({kQueueScan, kQueueOcrIndex});
+      const auto zones = Given({{1, ZONE_MANUAL, "Due"}, {1, ZONE_OCR, "Vendor"}});
+      for (int skip = 0;; ++skip) {
+        SCOPED_TRACE(after[0] + os::Format(", call %d, skip %d", static_cast<int>(call), skip));
+        test::EngineFaults faults;
+        faults.Fail(call, kRdmIoError, /*times=*/1, skip);
+        const ResultCode result =
+            becomes ? Store(*zones, *becomes, zone) : zones->DeleteZone(1, zone);
+        faults.Reset();
+        ASSERT_TRUE(database.heldLocks().empty());
+        ExpectZones(*zones, result == kOk ? after : before);
+        ASSERT_FALSE(HasFailure());
+        if (result == kOk) break;
+      }
+    }
+  }
 }
 
 TEST_F(OcrIndexTest, ObsoleteZonesGoButARegistrationZoneOnlyLosesItsField) {
