@@ -178,6 +178,7 @@ ResultCode CZonerView::SaveSetup() {
     return kErrDescriptorWrite;
   }
   app_.setupChanged = app_.cleanupChanged = false;
+  SaveViewerZones();
   return kNothingLeftToSave;
 }
 

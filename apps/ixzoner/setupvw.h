@@ -27,9 +27,9 @@ class CZonerView : public QWidget {
 
   bool IsViewerReady() const;
 
-  // Stores what the form has changed; the zones are stored as they are made. kNothingLeftToSave
-  // after success, and when batches forbid the change. Anything else has been explained to the
-  // user.
+  // Stores what the form has changed, and the rectangles that were moved; the zones are stored as
+  // they are made. kNothingLeftToSave after success, and when batches forbid the change. Anything
+  // else has been explained to the user.
   ResultCode SaveSetup();
 
   // Stores the rectangles that were moved.

@@ -114,13 +114,14 @@ TEST_F(FormTest, GoToChecksTheNumber) {
   }
 }
 
-TEST_F(FormTest, AMovedZoneIsStoredBeforeThePageIsDrawnAgain) {
+TEST_F(FormTest, AMovedZoneIsStoredBySaveAndBeforeThePageIsDrawnAgain) {
   Given({{1, ZONE_MANUAL, "Due"}, {2, ZONE_REGISTRATION, ""}});
   const std::function<void()> commands[] = {
       [&] { Spin("pageSpin", "up"); },
       [&] { Spin("zoneSpin", "up"); },
       [&] { Click(Find(form(), "wholePageButton")); },
       [&] { Browse(kSample); },
+      [&] { Click(form(), "Save"); },
   };
   for (const auto& command : commands) {
     ASSERT_EQ(Load()->WriteZoneRect(1, 1, RectOf(1)), kOk);
