@@ -24,7 +24,7 @@ void CDictionarySetupDlg::OnInitDialog() {
 
 void CDictionarySetupDlg::OnBrowse() {
   constexpr std::string_view kFilter = "Text files (*.txt) | *.txt | All files (*.*) | *.* ||";
-  if (const auto path = ui::BrowseForFile(this, app_.setup().m_dictionary, kFilter)) {
+  if (const auto path = ui::BrowseForFile(this, app_.GetDictionaryPath(), kFilter)) {
     ui_->nameEdit->setText(ui::ToQt(*path));
   }
 }

@@ -10,8 +10,8 @@ namespace tarnel {
 void CImageViewerDlg::ConnectEvents() {
   connect(display_, &Display::ZoneCreate, this, &CImageViewerDlg::OnZoneCreate);
   connect(display_, &Display::ZoneDoubleClick, this, &CImageViewerDlg::OnZoneDoubleClick);
-  connect(display_, &Display::ZoneClick, this, &CImageViewerDlg::SyncSelection);
-  connect(display_, &Display::Click, this, &CImageViewerDlg::SyncSelection);
+  connect(display_, &Display::ZoneClick, this, &CImageViewerDlg::OnZoneClick);
+  connect(display_, &Display::Click, this, &CImageViewerDlg::OnClick);
   connect(display_, &Display::MouseUp, this, &CImageViewerDlg::OnMouseUp);
   connect(display_, &Display::ZonePreDelete, this, &CImageViewerDlg::OnZonePreDelete);
   connect(display_, &Display::ZoneDelete, this, &CImageViewerDlg::OnZoneDelete);
@@ -50,11 +50,11 @@ void CImageViewerDlg::OnZoneDoubleClick(int left, int top, int right, int bottom
 }
 
 void CImageViewerDlg::OnMouseUp(int x, int y) {
-  if (setup_.m_zone == 0) return;
-  const ZoneRect rect = setup_.m_zoneRect;
+  const std::optional<ZoneRect> rect = GetSelectedRect();
+  if (!rect || setup_.m_zone == 0) return;
   RegistrationPoint point;
-  if (rect.left < x && x < rect.right && rect.top < y && y < rect.bottom) {
-    point = {x - rect.left, y - rect.top};
+  if (rect->left < x && x < rect->right && rect->top < y && y < rect->bottom) {
+    point = {x - setup_.m_zoneRect.left, y - setup_.m_zoneRect.top};
   } else {
     ShowNotice(ui::LoadString(kStrPointOutsideZone));
     setup_.m_regPoint = {};
@@ -92,7 +92,7 @@ bool CImageViewerDlg::SaveZoneFromDialog(ui::StringId failure) {
 // Whatever the Zone dialog left in the template gives way to what is stored.
 void CImageViewerDlg::FinishEditing(bool pickPoint) {
   OnZonesChanged();
-  if (pickPoint) Apply({{Display::kMode, Display::kModePoint, kStrNoRegistrationMode}});
+  if (pickPoint) SendMessage(WM_VIEWER_REGISTRATIONMODE);
 }
 
 void CImageViewerDlg::OnZonePreDelete(int zone, bool& confirm) {

@@ -19,6 +19,7 @@ using enum display::ZEPHDisplay::Action;
 constexpr int32_t kZoneBorderWidth = 3;
 constexpr int32_t kZoneBlue = 0xFF0000;
 constexpr int32_t kZoomStep = 10;
+constexpr bool kGrave = true;
 
 // The desktop would fill an empty caption with the name that the message boxes bear.
 constexpr char kEmptyTitle[] = "Image Viewer";
@@ -35,6 +36,40 @@ CImageViewerDlg::CImageViewerDlg(CZonerApp& app, QWidget* owner)
   setWindowFlag(Qt::WindowMaximizeButtonHint);
   setAttribute(Qt::WA_ShowWithoutActivating);
   ConnectEvents();
+}
+
+int32_t CImageViewerDlg::SendMessage(ViewerMessage message, int wParam) {
+  switch (message) {
+    case WM_VIEWER_OPENDOCUMENT:
+      return OpenDocument() ? 0 : -1;
+    case WM_VIEWER_SHOWPAGE:
+      ShowPage(wParam);
+      break;
+    case WM_VIEWER_SELECTZONE:
+      SelectZone(wParam);
+      break;
+    case WM_VIEWER_SYNCSELECTION:
+      SyncSelection();
+      break;
+    case WM_VIEWER_DELETEZONE:
+      DeleteZone(wParam);
+      break;
+    case WM_VIEWER_DEFINEMODE:
+      SetMouseMode(MouseMode::kDefineZone);
+      break;
+    case WM_VIEWER_REGISTRATIONMODE:
+      Apply({{kMode, Display::kModePoint, kStrNoRegistrationMode}});
+      break;
+    case WM_VIEWER_ZOOMMODE:
+      SetMouseMode(MouseMode::kZoom);
+      break;
+    case WM_VIEWER_COUNTZONES:
+      return CountZones();
+    case WM_VIEWER_SAVEZONES:
+      SaveZones();
+      break;
+  }
+  return 0;
 }
 
 void CImageViewerDlg::OnInitDialog() {
@@ -62,7 +97,7 @@ bool CImageViewerDlg::SetUpDisplay() {
               {kHeight, height(), kStrNoHeight},
               {kScrollbars, 1, kStrNoScrollbars},
               {kScaleMode, Display::kScaleWholePage, kStrNoScaleMode},
-              {kAction, kActionInitialise, kStrViewerInitFailed}}) ||
+              {kAction, kActionInitialise, kStrViewerInitFailed, kGrave}}) ||
       !SetDefineLook()) {
     return false;
   }
@@ -82,17 +117,21 @@ bool CImageViewerDlg::SetDefineLook() {
 // Stops at the first setting that is refused.
 bool CImageViewerDlg::Apply(std::initializer_list<Setting> settings, SourceLine where) {
   for (const Setting& setting : settings) {
-    if (!display_->Set(setting.property, setting.value)) {
-      app_.notifier().ReportInfo(CodeOf(setting.failure),
-                                 FormatTextMessage(setting.failure, setting.value), where);
-      return false;
-    }
+    if (display_->Set(setting.property, setting.value)) continue;
+    const auto report = setting.grave ? &Notifier::ReportError : &Notifier::ReportInfo;
+    (app_.notifier().*report)(CodeOf(setting.failure),
+                              FormatTextMessage(setting.failure, setting.value), where);
+    return false;
   }
   return true;
 }
 
 void CImageViewerDlg::resizeEvent(QResizeEvent* event) {
   Dialog::resizeEvent(event);
+  OnSize();
+}
+
+void CImageViewerDlg::OnSize() {
   Apply({{kWidth, width(), kStrNoWidth}, {kHeight, height(), kStrNoHeight}});
 }
 
@@ -106,7 +145,7 @@ void CImageViewerDlg::SetMouseMode(MouseMode mode) {
   if (mode == MouseMode::kDefineZone) {
     SetDefineLook();
   } else {
-    Apply({{kMode, Display::kModeZoom, kStrNoZoomMode},
+    Apply({{kMode, Display::kModeZoom, kStrNoZoomMode, kGrave},
            {kScaleMode, Display::kScaleZoom, kStrNoScaleMode},
            {kScaleFactor, kZoomStep, kStrNoScaleFactor}});
   }
@@ -127,9 +166,9 @@ bool CImageViewerDlg::OpenDocument() {
 }
 
 bool CImageViewerDlg::LoadDocument() {
-  if (!display_->Set(Display::kDocName, app_.sampleFile)) {
+  if (!display_->Set(Display::kDocName, app_.GetSampleFile())) {
     app_.notifier().ReportInfo(CodeOf(kStrNoDocName),
-                               FormatTextMessage(kStrNoDocName, app_.sampleFile));
+                               FormatTextMessage(kStrNoDocName, app_.GetSampleFile()));
     CloseDocument();
     return false;
   }
@@ -145,27 +184,27 @@ bool CImageViewerDlg::HoldsAllZones() const {
 
 // One attempt: the previous file may itself have been replaced by a shorter one.
 bool CImageViewerDlg::RestorePreviousDocument() {
-  app_.sampleFile = setup_.m_sampleFile;
-  return !app_.sampleFile.empty() && LoadDocument() && HoldsAllZones() && ShowDocument();
+  app_.SetSampleFile(setup_.m_sampleFile);
+  return !app_.GetSampleFile().empty() && LoadDocument() && HoldsAllZones() && ShowDocument();
 }
 
 bool CImageViewerDlg::ShowDocument() {
   app_.pageCount = display_->Get(kPageCount);
-  setWindowTitle(ui::ToQt(app_.sampleFile));
+  setWindowTitle(ui::ToQt(app_.GetSampleFile()));
   SetMouseMode(MouseMode::kDefineZone);
   return ShowPage(app_.currentPage);
 }
 
 void CImageViewerDlg::GiveUpDocument() {
-  const std::string text = FormatTextMessage(kStrCannotOpenImage, app_.sampleFile);
+  const std::string text = FormatTextMessage(kStrCannotOpenImage, app_.GetSampleFile());
   CloseDocument();
   app_.notifier().ReportInfo(CodeOf(kStrCannotOpenImage), text);
 }
 
 void CImageViewerDlg::CloseDocument() {
-  Apply({{kAction, kActionClose, kStrViewerInitFailed}});
+  Apply({{kAction, kActionClose, kStrViewerInitFailed, kGrave}});
   setWindowTitle(kEmptyTitle);
-  app_.sampleFile.clear();
+  app_.SetSampleFile({});
   ClearCurrentZone();
 }
 
@@ -179,7 +218,7 @@ bool CImageViewerDlg::ShowPage(int page) {
 
 bool CImageViewerDlg::SetPage(int page) {
   app_.currentPage = static_cast<int16_t>(page <= app_.pageCount ? page : 1);
-  if (!Apply({{kPageNo, app_.currentPage, kStrCannotSetPage},
+  if (!Apply({{kPageNo, app_.currentPage, kStrCannotSetPage, kGrave},
               {kScaleMode, Display::kScaleWholePage, kStrNoScaleMode}})) {
     return false;
   }
@@ -214,11 +253,13 @@ void CImageViewerDlg::SelectZone(int zone) {
   SyncSelection();
 }
 
-void CImageViewerDlg::DeleteCurrentZone() {
+// Removes only the rectangle: the zone goes in OnZoneDelete, as it does after the Delete key.
+void CImageViewerDlg::DeleteZone(int zone) {
   EndPointSelection();
-  // Only the rectangle: the zone goes in OnZoneDelete, as it does after the Delete key.
-  if (!display_->Set(kAction, kActionDeleteRect)) {
-    app_.ReportString(kStrCannotDeleteRect, {std::to_string(SelectedZone())});
+  if (!display_->Set(kSelectedZone, zone)) {
+    app_.ReportString(kStrNoCurrentRect, {std::to_string(zone)});
+  } else if (!display_->Set(kAction, kActionDeleteRect)) {
+    app_.ReportString(kStrCannotDeleteRect, {std::to_string(zone)});
   }
 }
 
@@ -230,21 +271,30 @@ void CImageViewerDlg::SaveZones() {
 }
 
 bool CImageViewerDlg::SaveZoneRect(int16_t zone) {
-  if (!display_->Set(kCurrentRect, zone)) {
-    app_.ReportString(kStrNoCurrentRect, {std::to_string(zone)});
-    return false;
-  }
-  const ZoneRect rect = ToZoneRect(display_->Get(kZLeft), display_->Get(kZTop),
-                                   display_->Get(kZRight), display_->Get(kZBottom));
-  if (zones_.ZoneRectChanged(app_.currentPage, zone, rect) != kAnswerYes) return true;
+  const std::optional<ZoneRect> rect = GetRect(zone);
+  if (!rect) return false;
+  if (zones_.ZoneRectChanged(app_.currentPage, zone, *rect) != kAnswerYes) return true;
   if (!LoadZoneAt(zone)) return false;
   if (IsSet(setup_.m_regPoint)) {
     app_.stopFlag = true;
     ShowNotice(FormatTextMessage(kStrRegistrationZoneMoved, zone));
   }
-  if (zones_.WriteZoneRect(app_.currentPage, zone, rect) == kOk) return true;
+  if (zones_.WriteZoneRect(app_.currentPage, zone, *rect) == kOk) return true;
   app_.ReportString(kStrCannotWriteRect);
   return false;
+}
+
+std::optional<ZoneRect> CImageViewerDlg::GetRect(int16_t zone) {
+  if (!display_->Set(kCurrentRect, zone)) {
+    app_.ReportString(kStrNoCurrentRect, {std::to_string(zone)});
+    return std::nullopt;
+  }
+  return ToZoneRect(display_->Get(kZLeft), display_->Get(kZTop), display_->Get(kZRight),
+                    display_->Get(kZBottom));
+}
+
+std::optional<ZoneRect> CImageViewerDlg::GetSelectedRect() {
+  return SelectedZone() > 0 ? GetRect(SelectedZone()) : std::nullopt;
 }
 
 int16_t CImageViewerDlg::SelectedZone() const {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
+#include "apps/ixzoner/viewer_messages.h"
 #include "apps/ixzoner/zoner.h"
 #include "platform/display/zeph_display.h"
 #include "platform/ui/dialog.h"
@@ -20,27 +22,12 @@ class CImageViewerDlg : public ui::Dialog {
  public:
   CImageViewerDlg(CZonerApp& app, QWidget* owner);
 
-  // Whether Create has set up the display. The calls below need that.
+  // Whether Create has set up the display.
   bool IsReady() const { return ready_; }
 
-  // Opens the application's sample file at its current page. A file that cannot be shown leaves the
-  // application without one; a file with too few pages for the zones gives way to the previous
-  // one. False in both cases.
-  bool OpenDocument();
-
-  // Makes the page the current one, and selects its first zone in define mode. A page that cannot
-  // be shown leaves the application without a sample file.
-  bool ShowPage(int page);
-
-  void SelectZone(int zone);
-
-  // Deletes the selected zone, without asking.
-  void DeleteCurrentZone();
-
-  void SetMouseMode(MouseMode mode);
-
-  // Stores the rectangles that were moved. Moving a registration zone sets the stop flag.
-  void SaveZones();
+  // Carries out the message and gives its answer. The viewer must be ready and, except to open one,
+  // must show a document.
+  int32_t SendMessage(ViewerMessage message, int wParam = 0);
 
  Q_SIGNALS:
   // The page, the current zone or the number of zones may have changed.
@@ -63,6 +50,7 @@ class CImageViewerDlg : public ui::Dialog {
     Display::Property property;
     int32_t value;
     ui::StringId failure;
+    bool grave = false;  // Its failure has the stop icon.
   };
 
   // In dispview.cpp: the display.
@@ -70,17 +58,28 @@ class CImageViewerDlg : public ui::Dialog {
   bool SetUpDisplay();
   bool SetDefineLook();
   void PlaceBesideForm();
+  void OnSize();
+  void SetMouseMode(MouseMode mode);
+  void EndPointSelection();
+
+  bool OpenDocument();
   bool LoadDocument();
   bool HoldsAllZones() const;
   bool RestorePreviousDocument();
   bool ShowDocument();
   void GiveUpDocument();
   void CloseDocument();
+
+  bool ShowPage(int page);
   bool SetPage(int page);
   void ShowPageZones();
   bool DrawZone(int zone, const ZoneRect& rect);
+  void SelectZone(int zone);
+  void DeleteZone(int zone);
+  void SaveZones();
   bool SaveZoneRect(int16_t zone);
-  void EndPointSelection();
+  std::optional<ZoneRect> GetRect(int16_t zone);
+  std::optional<ZoneRect> GetSelectedRect();
 
   int16_t CountZones() const { return static_cast<int16_t>(display_->Get(Display::kNumRects)); }
   int16_t SelectedZone() const;
@@ -92,9 +91,12 @@ class CImageViewerDlg : public ui::Dialog {
   void ConnectEvents();
   void OnZoneCreate(int zone, int left, int top, int right, int bottom, bool& keep);
   void OnZoneDoubleClick(int left, int top, int right, int bottom);
+  void OnZoneClick() { SyncSelection(); }
+  void OnClick() { ClearCurrentZone(); }
   void OnMouseUp(int x, int y);
   void OnZonePreDelete(int zone, bool& confirm);
   void OnZoneDelete();
+  void DeleteCurrentZone() { DeleteZone(setup_.m_zone); }
   bool SaveZoneFromDialog(ui::StringId failure);
   void FinishEditing(bool pickPoint);
   void OnZonesChanged();

@@ -29,14 +29,16 @@ TEST_F(OcrIndexTest, ListsBothKindsInOneOrderAndStepsThroughThem) {
   EXPECT_EQ(RecordsOfClass<LmrOcrIndexingHeader>().at(0).pageCount, 2);
 
   const ZoneList& all = zones->entries();
-  EXPECT_EQ(zones->NextPageEntry(2), all[2]);
-  EXPECT_EQ(zones->PrevPageEntry(3), all[1]);
+  EXPECT_EQ(zones->NextPageEntry(2), (ZonePlace{3, 1}));
+  EXPECT_EQ(zones->PrevPageEntry(3), (ZonePlace{1, 2}));
   EXPECT_FALSE(zones->NextPageEntry(5) || zones->PrevPageEntry(1) || zones->Seek(3, 2));
   EXPECT_EQ(zones->Current(), all[1]);
-  EXPECT_EQ(zones->Prev(), all[0]);
-  EXPECT_TRUE(zones->AtFirst() && !zones->AtLast() && !zones->Prev());
+  EXPECT_EQ(zones->PrevEntry(), (ZonePlace{.page = 1, .zone = 1, .atFirst = true}));
+  EXPECT_FALSE(zones->PrevEntry());
   EXPECT_EQ(zones->Last(), all[3]);
-  EXPECT_TRUE(zones->AtLast() && !zones->Next());
+  EXPECT_EQ(zones->Prev(), all[2]);
+  EXPECT_EQ(zones->NextEntry(), (ZonePlace{.page = 5, .zone = 1, .atLast = true}));
+  EXPECT_FALSE(zones->NextEntry());
   EXPECT_EQ(zones->First(), all[0]);
 }
 

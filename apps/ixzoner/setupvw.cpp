@@ -19,9 +19,11 @@ namespace {
 constexpr std::string_view kSampleFilter =
     "TIFF files (*.tif) | *.tif | Tarnel files (*.) | *. |  All files (*.*) | *.* ||";
 
+QString FileNameOnly(std::string_view path) { return ui::ToQt(os::FileName(path)); }
+
 void ShowFileName(QLabel* label, std::string_view path) {
-  label->setText(label->fontMetrics().elidedText(ui::ToQt(os::FileName(path)), Qt::ElideMiddle,
-                                                 label->contentsRect().width() - label->indent()));
+  const int room = label->contentsRect().width() - label->indent();
+  label->setText(label->fontMetrics().elidedText(FileNameOnly(path), Qt::ElideMiddle, room));
   label->setToolTip(ui::ToQt(path).toHtmlEscaped());
 }
 
@@ -32,14 +34,13 @@ CZonerView::CZonerView(CZonerApp& app, QWidget* frame)
       app_(app),
       zones_(app.zones()),
       setup_(app.setup()),
-      ui_(std::make_unique<Ui::ZonerView>()),
-      viewer_(new CImageViewerDlg(app, frame)) {
+      ui_(std::make_unique<Ui::ZonerView>()) {
   ui_->setupUi(this);
   ui_->className->setText(ui::ToQt("'" + app_.GetDocClassName() + "'"));
   ConnectControls();
 }
 
-CZonerView::~CZonerView() = default;
+CZonerView::~CZonerView() { DestroyViewer(); }
 
 void CZonerView::ConnectControls() {
   const auto onClick = [this](QAbstractButton* button, auto handler) {
@@ -50,76 +51,100 @@ void CZonerView::ConnectControls() {
   onClick(ui_->goToPageButton, &CZonerView::OnGoToPage);
   onClick(ui_->goToZoneButton, &CZonerView::OnGoToZone);
   onClick(ui_->deleteZoneButton, &CZonerView::OnDeleteZone);
-  onClick(ui_->defineZoneRadio, [this] { SetMouseMode(MouseMode::kDefineZone); });
-  onClick(ui_->zoomImageRadio, [this] { SetMouseMode(MouseMode::kZoom); });
+  onClick(ui_->defineZoneRadio, &CZonerView::OnDefineZone);
+  onClick(ui_->zoomImageRadio, &CZonerView::OnZoomImage);
   onClick(ui_->wholePageButton, &CZonerView::OnViewWholePage);
   onClick(ui_->languageButton, &CZonerView::OnLanguage);
   onClick(ui_->imageCleanupButton, &CZonerView::OnImageCleanup);
   onClick(ui_->saveButton, &CZonerView::OnSave);
-  onClick(ui_->closeButton, [this] { app_.OnAppExit(); });
+  onClick(ui_->closeButton, &CZonerView::OnClose);
 
   using display::SpinButton;
-  connect(ui_->pageSpin, &SpinButton::SpinUp, this, &CZonerView::NextPage);
-  connect(ui_->pageSpin, &SpinButton::SpinDown, this, &CZonerView::PrevPage);
-  connect(ui_->zoneSpin, &SpinButton::SpinUp, this, &CZonerView::NextZone);
-  connect(ui_->zoneSpin, &SpinButton::SpinDown, this, &CZonerView::PrevZone);
-  connect(viewer_, &CImageViewerDlg::StatusChanged, this, &CZonerView::ShowStatus);
+  connect(ui_->pageSpin, &SpinButton::SpinUp, this, &CZonerView::OnPageSpinUp);
+  connect(ui_->pageSpin, &SpinButton::SpinDown, this, &CZonerView::OnPageSpinDown);
+  connect(ui_->zoneSpin, &SpinButton::SpinUp, this, &CZonerView::OnZoneSpinUp);
+  connect(ui_->zoneSpin, &SpinButton::SpinDown, this, &CZonerView::OnZoneSpinDown);
 }
 
 void CZonerView::OnInitialUpdate() {
-  viewer_->Create();
-  if (IsViewerReady()) viewer_->show();
-  if (const ZoneCursor::Entry first = zones_.First()) LoadExistingSetup(first->page);
+  CreateViewer();
+  if (const ZoneCursor::Place first = zones_.FirstEntry()) LoadExistingSetup(*first);
   ShowDictionary(app_.ProposedDictionary(setup_));
   app_.profile().ApplyDefaults(setup_);
   ShowStatus();
   ui::FocusControl(ui_->browseSampleButton);
 }
 
-void CZonerView::LoadExistingSetup(int16_t firstPage) {
+void CZonerView::CreateViewer() {
+  viewer_ = std::make_unique<CImageViewerDlg>(app_, this);
+  connect(viewer_.get(), &CImageViewerDlg::StatusChanged, this, &CZonerView::ShowStatus);
+  viewer_->Create();
+  if (IsViewerReady()) viewer_->show();
+}
+
+void CZonerView::DestroyViewer() { viewer_.reset(); }
+
+bool CZonerView::IsViewerReady() const { return viewer_ && viewer_->IsReady(); }
+
+void CZonerView::LoadExistingSetup(const ZonePlace& first) {
   app_.requiredInfoMissing = false;
-  app_.currentPage = firstPage;
-  if (!os::Exists(setup_.m_sampleFile)) {
+  app_.currentPage = first.page;
+  if (zones_.LoadCurrentZone() != kOk) {
+    app_.ReportString(kStrCannotInitialize, {app_.GetDocClassName()});
+  } else if (!os::Exists(setup_.m_sampleFile)) {
     app_.ReportString(kStrSampleNotFound, {setup_.m_sampleFile});
-  } else if (IsViewerReady()) {
-    app_.sampleFile = setup_.m_sampleFile;
-    viewer_->OpenDocument();
+  } else {
+    OpenSampleInViewer(setup_.m_sampleFile);
   }
 }
 
-bool CZonerView::IsViewerReady() const { return viewer_->IsReady(); }
+void CZonerView::SendToViewer(ViewerMessage message, int wParam) {
+  if (HasSample()) viewer_->SendMessage(message, wParam);
+}
 
-bool CZonerView::HasSample() const { return !app_.sampleFile.empty(); }
+// Answers whether the viewer shows that file.
+bool CZonerView::OpenSampleInViewer(const std::string& path) {
+  if (!IsViewerReady()) return false;
+  app_.SetSampleFile(path);
+  return viewer_->SendMessage(WM_VIEWER_OPENDOCUMENT) == 0;
+}
 
 void CZonerView::ShowStatus() {
-  ShowFileName(ui_->sampleName, app_.sampleFile);
+  ShowSampleFile();
   ui_->totalPages->setNum(app_.pageCount);
   ui_->currentPage->setNum(app_.currentPage);
   ui_->totalZones->setNum(zones_.TotalZones());
   ui_->currentZone->setText(setup_.m_zone != 0 ? QString::number(setup_.m_zone) : "*");
-  EnableControls();
-}
 
-void CZonerView::EnableControls() {
   const bool defining = app_.mouseMode == MouseMode::kDefineZone;
   (defining ? ui_->defineZoneRadio : ui_->zoomImageRadio)->setChecked(true);
-  ui::EnableControls({ui_->pageSpin, ui_->goToPageButton, ui_->mouseGroup}, HasSample());
-  ui::EnableControls({ui_->currentZoneLabel, ui_->currentZone, ui_->zoneSpin, ui_->goToZoneButton,
-                      ui_->deleteZoneButton},
-                     HasSample() && defining);
+  EnableZoneControls(HasSample() && defining);
   ui::EnableControls({ui_->dictionaryGroup, ui_->languageButton, ui_->imageCleanupButton},
                      zones_.CountOcrZones() != 0);
 }
 
-void CZonerView::ShowDictionary(std::string_view path) { ShowFileName(ui_->dictionaryName, path); }
+void CZonerView::ShowSampleFile() {
+  ShowFileName(ui_->sampleName, app_.GetSampleFile());
+  ui::EnableControls({ui_->pageSpin, ui_->goToPageButton, ui_->mouseGroup}, HasSample());
+}
+
+void CZonerView::EnableZoneControls(bool enable) {
+  ui::EnableControls({ui_->currentZoneLabel, ui_->currentZone, ui_->zoneSpin, ui_->goToZoneButton,
+                      ui_->deleteZoneButton},
+                     enable);
+}
+
+void CZonerView::ShowDictionary(const std::string& path) {
+  app_.SetDictionaryPath(path);
+  ShowFileName(ui_->dictionaryName, path);
+}
 
 void CZonerView::OnBrowseSample() {
-  const auto path = ui::BrowseForFile(this, app_.sampleFile, kSampleFilter);
-  if (!path || !IsViewerReady()) return;
+  const auto path = ui::BrowseForFile(this, app_.GetSampleFile(), kSampleFilter);
+  if (!path) return;
   SaveViewerZones();
   if (app_.stopFlag) return;
-  app_.sampleFile = *path;
-  if (viewer_->OpenDocument()) {
+  if (OpenSampleInViewer(*path)) {
     setup_.SetSampleFile(*path);
     app_.setupChanged = true;
   } else if (!HasSample()) {
@@ -155,7 +180,7 @@ void CZonerView::OnImageCleanup() {
 void CZonerView::OnDeleteZone() {
   const int zone = setup_.m_zone;
   if (zone != 0 && app_.BatchesBlockChange()) return;
-  if (ConfirmDeleteZone(zone)) viewer_->DeleteCurrentZone();
+  if (ConfirmDeleteZone(zone)) DeleteZoneInViewer(zone);
 }
 
 void CZonerView::OnSave() {
@@ -189,19 +214,20 @@ bool CZonerView::CheckSampleFile() {
   return false;
 }
 
-void CZonerView::SaveViewerZones() {
-  if (HasSample()) viewer_->SaveZones();
+void CZonerView::OnDefineZone() {
+  SendToViewer(WM_VIEWER_DEFINEMODE);
+  ShowStatus();
 }
 
-void CZonerView::SetMouseMode(MouseMode mode) {
-  viewer_->SetMouseMode(mode);
+void CZonerView::OnZoomImage() {
+  SendToViewer(WM_VIEWER_ZOOMMODE);
   ShowStatus();
 }
 
 void CZonerView::TurnToPage(int page) {
   if (page < 1 || page > app_.pageCount) return;
   SaveViewerZones();
-  if (!app_.stopFlag) viewer_->ShowPage(page);
+  if (!app_.stopFlag) ShowPage(page);
 }
 
 void CZonerView::OnGoToPage() {
@@ -217,30 +243,36 @@ void CZonerView::OnGoToPage() {
 
 void CZonerView::OnViewWholePage() {
   SaveViewerZones();
-  viewer_->ShowPage(app_.currentPage);
+  ShowCurrentPage();
 }
 
 void CZonerView::NextZone() {
   const bool onZone = zones_.Seek(app_.currentPage, setup_.m_zone).has_value();
-  GoToZone(onZone ? zones_.Next() : zones_.NextPageEntry(app_.currentPage));
+  const auto next = onZone ? zones_.NextEntry() : zones_.NextPageEntry(app_.currentPage);
+  if (next) GoToZone(next->page, next->zone);
 }
 
 void CZonerView::PrevZone() {
   const bool onZone = zones_.Seek(app_.currentPage, setup_.m_zone).has_value();
-  GoToZone(onZone ? zones_.Prev() : zones_.PrevPageEntry(app_.currentPage));
+  const auto previous = onZone ? zones_.PrevEntry() : zones_.PrevPageEntry(app_.currentPage);
+  if (previous) GoToZone(previous->page, previous->zone);
 }
 
-void CZonerView::GoToZone(const ZoneCursor::Entry& entry) {
-  if (!entry) return;
-  if (entry->page != app_.currentPage) TurnToPage(entry->page);
-  if (HasSample() && entry->page == app_.currentPage) viewer_->SelectZone(entry->zone);
+void CZonerView::GoToZone(int16_t page, int16_t zone) {
+  if (page != app_.currentPage) TurnToPage(page);
+  if (page != app_.currentPage || !HasSample()) return;
+  if (zones_.LoadZone(page, zone) == kOk) {
+    SelectZoneInViewer(zone);
+  } else {
+    app_.ReportZoneFailure(kStrCannotAccessZone, page, zone);
+  }
 }
 
 void CZonerView::OnGoToZone() {
   CGoToZoneDlg dialog(this);
   if (dialog.DoModal() != ui::DialogResult::kOk) return;
-  if (const ZoneCursor::Entry entry = zones_.Find(app_.currentPage, dialog.number())) {
-    GoToZone(entry);
+  if (zones_.Contains(app_.currentPage, dialog.number())) {
+    GoToZone(app_.currentPage, dialog.number());
     return;
   }
   const int count = zones_.CountZonesOnPage(app_.currentPage);

@@ -2,11 +2,13 @@
 // through pages and zones.
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <string_view>
+#include <string>
 
 #include <QWidget>
 
+#include "apps/ixzoner/viewer_messages.h"
 #include "apps/ixzoner/zoner.h"
 
 namespace Ui {
@@ -33,41 +35,62 @@ class CZonerView : public QWidget {
   ResultCode SaveSetup();
 
   // Stores the rectangles that were moved.
-  void SaveViewerZones();
+  void SaveViewerZones() { SendToViewer(WM_VIEWER_SAVEZONES); }
 
  private:
   void ConnectControls();
-  void LoadExistingSetup(int16_t firstPage);
-  bool HasSample() const;
+  void CreateViewer();
+  void DestroyViewer();
+  void LoadExistingSetup(const ZonePlace& first);
+
+  // The viewer. Without a sample file it gets no message.
+  bool HasSample() const { return !app_.GetSampleFile().empty(); }
+  void SendToViewer(ViewerMessage message, int wParam = 0);
+  bool OpenSampleInViewer(const std::string& path);
+  void ShowPage(int page) { SendToViewer(WM_VIEWER_SHOWPAGE, page); }
+  void ShowCurrentPage() { ShowPage(app_.currentPage); }
+  void SelectZoneInViewer(int zone) { SendToViewer(WM_VIEWER_SELECTZONE, zone); }
+  void DeleteZoneInViewer(int zone) { SendToViewer(WM_VIEWER_DELETEZONE, zone); }
+
+  // The controls.
   void ShowStatus();
+  void ShowSampleFile();
   void ClearSampleDisplay();
-  void EnableControls();
-  void ShowDictionary(std::string_view path);
+  void ShowDictionary(const std::string& path);
+  void EnableZoneControls(bool enable);
+  bool CheckSampleFile();
 
   void OnBrowseSample();
   void OnBrowseDictionary();
   void OnLanguage();
   void OnImageCleanup();
   void OnDeleteZone();
+  void OnDefineZone();
+  void OnZoomImage();
+  void OnViewWholePage();
   void OnSave();
-  bool CheckSampleFile();
-  void SetMouseMode(MouseMode mode);
+  void OnClose() { app_.OnAppExit(); }
+  void OnPageSpinUp() { NextPage(); }
+  void OnPageSpinDown() { PrevPage(); }
+  void OnZoneSpinUp() { NextZone(); }
+  void OnZoneSpinDown() { PrevZone(); }
+  void OnGoToPage();
+  void OnGoToZone();
 
+  // The way through pages and zones. Leaving a page stores its rectangles, and the stop flag may
+  // then hold it.
   void NextPage() { TurnToPage(app_.currentPage + 1); }
   void PrevPage() { TurnToPage(app_.currentPage - 1); }
   void TurnToPage(int page);
-  void OnGoToPage();
-  void OnViewWholePage();
   void NextZone();
   void PrevZone();
-  void GoToZone(const ZoneCursor::Entry& entry);
-  void OnGoToZone();
+  void GoToZone(int16_t page, int16_t zone);
 
   CZonerApp& app_;
   COcrIndex& zones_;
   COcrIndexTemplate& setup_;
   const std::unique_ptr<Ui::ZonerView> ui_;
-  CImageViewerDlg* const viewer_;
+  std::unique_ptr<CImageViewerDlg> viewer_;
 };
 
 }  // namespace tarnel

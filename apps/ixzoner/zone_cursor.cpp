@@ -12,14 +12,14 @@ bool ZoneCursor::IsCurrentOcr() const {
   return entry && IsOcrKind(entry->kind);
 }
 
-ZoneCursor::Entry ZoneCursor::NextPageEntry(int16_t page) {
+ZoneCursor::Place ZoneCursor::NextPageEntry(int16_t page) {
   const auto later = std::ranges::upper_bound(entries_, page, {}, &CZoneEntry::page);
-  return MoveTo(static_cast<int>(later - entries_.begin()));
+  return PlaceOf(MoveTo(static_cast<int>(later - entries_.begin())));
 }
 
-ZoneCursor::Entry ZoneCursor::PrevPageEntry(int16_t page) {
+ZoneCursor::Place ZoneCursor::PrevPageEntry(int16_t page) {
   const auto notEarlier = std::ranges::lower_bound(entries_, page, {}, &CZoneEntry::page);
-  return MoveTo(static_cast<int>(notEarlier - entries_.begin()) - 1);
+  return PlaceOf(MoveTo(static_cast<int>(notEarlier - entries_.begin()) - 1));
 }
 
 bool ZoneCursor::HasZoneBeyondPage(int page) const {
@@ -43,8 +43,9 @@ int ZoneCursor::CountZonesOnPage(int16_t page) const {
 ZoneCursor::PageCounts ZoneCursor::CountPages() const {
   std::set<int16_t> ocr;
   std::set<int16_t> manual;
-  for (const CZoneEntry& entry : entries_)
+  for (const CZoneEntry& entry : entries_) {
     (IsOcrKind(entry.kind) ? ocr : manual).insert(entry.page);
+  }
   return {static_cast<int16_t>(ocr.size()), static_cast<int16_t>(manual.size())};
 }
 
@@ -75,6 +76,11 @@ ZoneCursor::Entry ZoneCursor::MoveTo(int index) {
   const Entry entry = At(index);
   if (entry) cursor_ = index;
   return entry;
+}
+
+ZoneCursor::Place ZoneCursor::PlaceOf(const Entry& current) const {
+  if (!current) return std::nullopt;
+  return ZonePlace{current->page, current->zone, cursor_ == 0, cursor_ == TotalZones() - 1};
 }
 
 }  // namespace tarnel

@@ -10,6 +10,15 @@ namespace tarnel {
 
 constexpr bool IsOcrKind(int32_t kind) { return kind == ZONE_REGISTRATION || kind == ZONE_OCR; }
 
+struct ZonePlace {
+  bool operator==(const ZonePlace&) const = default;
+
+  int16_t page = 0;
+  int16_t zone = 0;
+  bool atFirst = false;  // Of the whole document.
+  bool atLast = false;
+};
+
 // Zones are numbered on each page from 1, without gaps. Every count is taken from the list, so none
 // can disagree with it.
 class ZoneCursor {
@@ -19,17 +28,21 @@ class ZoneCursor {
   // The entry under the cursor.
   Entry Current() const;
   bool IsCurrentOcr() const;
-  bool AtFirst() const { return cursor_ == 0; }
-  bool AtLast() const { return cursor_ != kNowhere && cursor_ == TotalZones() - 1; }
 
   // These move the cursor to the entry that they give. Without one, it stays where it is.
   Entry First() { return MoveTo(0); }
   Entry Last() { return MoveTo(TotalZones() - 1); }
   Entry Next() { return MoveTo(cursor_ + 1); }
   Entry Prev() { return MoveTo(cursor_ - 1); }
-  Entry NextPageEntry(int16_t page);  // The first zone of a later page.
-  Entry PrevPageEntry(int16_t page);  // The last zone of an earlier page.
   Entry Seek(int16_t page, int16_t zone) { return MoveTo(IndexOf(page, zone)); }
+
+  // The same steps for a caller that wants to know where they lead.
+  using Place = std::optional<ZonePlace>;
+  Place FirstEntry() { return PlaceOf(First()); }
+  Place NextEntry() { return PlaceOf(Next()); }
+  Place PrevEntry() { return PlaceOf(Prev()); }
+  Place NextPageEntry(int16_t page);  // The first zone of a later page.
+  Place PrevPageEntry(int16_t page);  // The last zone of an earlier page.
 
   Entry Find(int16_t page, int16_t zone) const { return At(IndexOf(page, zone)); }
   bool Contains(int16_t page, int16_t zone) const { return Find(page, zone).has_value(); }
@@ -65,6 +78,7 @@ class ZoneCursor {
   int IndexOf(int16_t page, int16_t zone) const;
   Entry At(int index) const;
   Entry MoveTo(int index);
+  Place PlaceOf(const Entry& current) const;
 
   int cursor_ = kNowhere;
 };

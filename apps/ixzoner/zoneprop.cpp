@@ -44,8 +44,7 @@ CZonePropDlg::CZonePropDlg(CZonerApp& app, RegistrationPoint point, QWidget* par
                 {ui_->spellCheckRadio, kSpellModeCheck},
                 {ui_->spellCorrectRadio, kSpellModeCorrect}};
   connect(ui_->advancedButton, &QPushButton::clicked, this, &CZonePropDlg::OnAdvanced);
-  connect(ui_->selectPointButton, &QPushButton::clicked, this,
-          [this] { Finish(/*pointWanted=*/true); });
+  connect(ui_->selectPointButton, &QPushButton::clicked, this, &CZonePropDlg::OnSelectPoint);
 }
 
 CZonePropDlg::~CZonePropDlg() = default;
@@ -86,15 +85,15 @@ void CZonePropDlg::LoadControls() {
   const bool ocr = IsOcrKind(zone_.m_zoneKind);
   ui_->typeCombo->setCurrentIndex(ocr ? kOcrItem : kManualItem);
   if (ocr) {
-    textContent_.Set(zone_.m_textContent);
-    spellMode_.Set(zone_.m_spellMode);
-    ui_->regTextEdit->setText(ui::ToQt(zone_.m_registrationText));
+    SetTextContent(zone_.m_textContent);
+    SetSpellMode(zone_.m_spellMode);
     ShowRegPoint();
+    UpdateRegTextControls();
   } else {
     SetManualDefaults();
   }
   if (zone_.m_zoneKind != 0) SelectField(zone_.m_indexFieldId);
-  EnableForKind();
+  EnableForKind(IsManual());
   EnableOcrOptions(ocr && ChosenField() != 0);
 }
 
@@ -106,16 +105,15 @@ void CZonePropDlg::SelectField(int32_t fieldId) {
 
 void CZonePropDlg::SetManualDefaults() {
   options_ = kIndexDefaults;
-  textContent_.Set(COcrTemplate::GetIxDefaultTextContent());
-  spellMode_.Set(COcrTemplate::GetIxDefaultSpellMode());
+  SetTextContent(COcrTemplate::GetIxDefaultTextContent());
+  SetSpellMode(COcrTemplate::GetIxDefaultSpellMode());
   point_ = {};
   ui_->point->clear();
-  ui_->regTextEdit->clear();
+  UpdateRegTextControls();
 }
 
-void CZonePropDlg::EnableForKind() {
-  ui::EnableControls({ui_->ocrOptionsGroup, ui_->advancedButton, ui_->registrationGroup},
-                     !IsManual());
+void CZonePropDlg::EnableForKind(bool manual) {
+  ui::EnableControls({ui_->ocrOptionsGroup, ui_->advancedButton, ui_->registrationGroup}, !manual);
 }
 
 void CZonePropDlg::EnableOcrOptions(bool enable) { ui_->ocrOptionsGroup->setEnabled(enable); }
@@ -124,9 +122,15 @@ void CZonePropDlg::ShowRegPoint() {
   ui_->point->setText(QString("%1,%2").arg(point_.x).arg(point_.y));
 }
 
+// The text goes with the point.
+void CZonePropDlg::UpdateRegTextControls() {
+  const bool hasPoint = !ui_->point->text().isEmpty();
+  ui_->regTextEdit->setText(hasPoint ? ui::ToQt(zone_.m_registrationText) : QString());
+}
+
 void CZonePropDlg::OnZoneTypeChange() {
   SetManualDefaults();
-  EnableForKind();
+  EnableForKind(IsManual());
 }
 
 void CZonePropDlg::OnFieldChange() {
@@ -140,8 +144,8 @@ void CZonePropDlg::ApplyFieldType(int32_t fieldId) {
   const int16_t type = FieldType(fieldId);
   if (type == kFieldTypeUnknown) return;
   const bool numeric = IsNumericFieldType(type);
-  textContent_.Set(numeric ? kTextContentNumeric : kTextContentUnrestricted);
-  spellMode_.Set(numeric ? kSpellModeNone : kSpellModeCheck);
+  SetTextContent(numeric ? kTextContentNumeric : kTextContentUnrestricted);
+  SetSpellMode(numeric ? kSpellModeNone : kSpellModeCheck);
 }
 
 void CZonePropDlg::OnAdvanced() {
@@ -152,7 +156,7 @@ void CZonePropDlg::Finish(bool pointWanted) {
   changed_ = HasChanges();
   if (changed_) {
     if (!Validate(pointWanted)) return;
-    zone_ = ShownZone();
+    StoreToTemplate();
   }
   pointWanted_ = pointWanted;
   Dialog::OnOK();
@@ -171,8 +175,8 @@ CurrentZone CZonePropDlg::ShownZone() const {
   static_cast<OcrOptions&>(shown) = options_;
   shown.m_indexFieldId = ChosenField();
   if (shown.m_indexFieldId != 0) {
-    shown.m_textContent = textContent_.Get();
-    shown.m_spellMode = spellMode_.Get();
+    shown.m_textContent = GetTextContent();
+    shown.m_spellMode = GetSpellMode();
   }
   shown.m_zoneKind = IsManual() ? ZONE_MANUAL : IsSet(point_) ? ZONE_REGISTRATION : ZONE_OCR;
   shown.m_regPoint = point_;
@@ -190,7 +194,7 @@ bool CZonePropDlg::Validate(bool pointWanted) {
   const int32_t field = ChosenField();
   if (field != 0) {
     if (!IsFieldFree(field)) return false;
-    const bool readable = IsManual() || !IsDateOrTimeFieldType(FieldType(field));
+    const bool readable = IsManual() || !CheckFieldType(field);
     return readable || Refuse(kStrDateFieldUnsupported, ui_->fieldCombo);
   }
   if (IsManual()) return Refuse(kStrFieldRequired, ui_->fieldCombo);
@@ -206,6 +210,11 @@ bool CZonePropDlg::IsFieldFree(int32_t fieldId) {
   if (taken == kAnswerYes) return Refuse(kStrFieldTaken, ui_->fieldCombo);
   if (taken != kAnswerNo) app_.ReportZoneFailure(kStrCannotAccessZone, zone_.m_page, zone_.m_zone);
   return taken == kAnswerNo;
+}
+
+// Answers whether the field has a type that OCR cannot fill.
+bool CZonePropDlg::CheckFieldType(int32_t fieldId) {
+  return IsDateOrTimeFieldType(FieldType(fieldId));
 }
 
 int16_t CZonePropDlg::FieldType(int32_t fieldId) {

@@ -36,15 +36,23 @@ class CZonePropDlg : public ui::Dialog {
   void LoadControls();
   void SelectField(int32_t fieldId);
   void SetManualDefaults();
-  void EnableForKind();
+  void EnableForKind(bool manual);
   void EnableOcrOptions(bool enable);
   void ApplyFieldType(int32_t fieldId);
   void ShowRegPoint();
+  void UpdateRegTextControls();
+
+  void SetTextContent(int32_t code) { textContent_.Set(code); }
+  void SetSpellMode(int32_t code) { spellMode_.Set(code); }
+  int32_t GetTextContent() const { return textContent_.Get(); }
+  int32_t GetSpellMode() const { return spellMode_.Get(); }
 
   void OnFieldChange();
   void OnZoneTypeChange();
   void OnAdvanced();
+  void OnSelectPoint() { Finish(/*pointWanted=*/true); }
   void Finish(bool pointWanted);
+  void StoreToTemplate() { zone_ = ShownZone(); }
 
   bool IsManual() const;
   int32_t ChosenField() const;
@@ -52,6 +60,7 @@ class CZonePropDlg : public ui::Dialog {
   bool HasChanges() const;
   bool Validate(bool pointWanted);
   bool IsFieldFree(int32_t fieldId);
+  bool CheckFieldType(int32_t fieldId);
   int16_t FieldType(int32_t fieldId);
   bool Refuse(ui::StringId reason, QWidget* culprit);
 

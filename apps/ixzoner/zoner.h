@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "apps/ixzoner/ocrindex.h"
 #include "lib/zoner/zoner.h"
@@ -32,8 +33,16 @@ class CZonerApp : public CZonerAppBase {
   void ReportZoneFailure(ui::StringId id, int page, int zone,
                          SourceLine where = SourceLine::Here()) const;
 
+  // The file in the viewer; empty while that shows nothing. The template takes it over only once
+  // it has proved fit.
+  const std::string& GetSampleFile() const { return sampleFile_; }
+  void SetSampleFile(std::string path) { sampleFile_ = std::move(path); }
+
+  // The dictionary on the form, which for a new setup may be only a proposal.
+  const std::string& GetDictionaryPath() const { return dictionaryPath_; }
+  void SetDictionaryPath(std::string path) { dictionaryPath_ = std::move(path); }
+
   // What the form and the viewer share.
-  std::string sampleFile;  // Empty while the viewer shows nothing.
   int pageCount = 0;
   int16_t currentPage = 1;
   MouseMode mouseMode = MouseMode::kDefineZone;
@@ -54,6 +63,8 @@ class CZonerApp : public CZonerAppBase {
   void CloseEmptySetup();
   void CloseDatabase();
 
+  std::string sampleFile_;
+  std::string dictionaryPath_;
   std::unique_ptr<COcrIndex> zones_;
   enum class ListState { kNotLoaded, kLoaded, kFailed } zoneList_ = ListState::kNotLoaded;
   CZonerView* view_ = nullptr;  // Owned by the main frame.
