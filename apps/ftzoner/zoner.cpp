@@ -61,17 +61,16 @@ bool CZonerApp::RunDeleteMode() {
 }
 
 void CZonerApp::OpenMainWindow() {
-  CMainFrame& frame = CreateMainFrame(
-      ui::FormatString(kStrCaption, {ui::LoadString(kStrQueue), GetDocClassName()}));
-  view_ = new CZonerView(*this, &frame);
-  view_->OnInitialUpdate();
-  frame.FitFrame(view_, CMainFrame::Placement::kCentre);
+  document_.OnNewDocument(
+      *this, ui::FormatString(kStrCaption, {ui::LoadString(kStrQueue), GetDocClassName()}));
+  document_.view().OnInitialUpdate();
+  document_.FitFrame(CMainFrame::Placement::kCentre);
 }
 
 bool CZonerApp::ChangesPending() {
-  view_->FormToTemplate();
+  document_.view().FormToTemplate();
   const ResultCode answer = setup_->ChangesPending();
-  if (answer == kErrHeaderMissing) return !view_->FormIsDefault();
+  if (answer == kErrHeaderMissing) return !document_.view().FormIsDefault();
   return answer != kAnswerNo;  // A comparison that failed has ruled nothing out.
 }
 
@@ -79,8 +78,8 @@ bool CZonerApp::SettleChanges() {
   if (!setupChanged && !ChangesPending()) return true;
   const os::BoxAnswer answer = notifier().AskMessage(kMsgSaveChanges);
   if (answer != os::BoxAnswer::kYes) return answer == os::BoxAnswer::kNo;
-  if (!view_->ValidateForm()) return false;
-  if (view_->SaveSetup()) return true;
+  if (!document_.view().ValidateForm()) return false;
+  if (document_.view().SaveSetup()) return true;
   notifier().ReportError(kErrSaveFullText);
   return false;
 }
@@ -93,7 +92,7 @@ void CZonerApp::OnAppExit() {
 }
 
 int CZonerApp::ExitInstance() {
-  DestroyMainFrame();
+  document_.OnCloseDocument();
   CloseDatabase();
   NotifyHost();
   return 0;

@@ -6,6 +6,7 @@
 
 #include "apps/ftzoner/ocrftpl.h"
 #include "lib/zoner/zoner.h"
+#include "lib/zoner/zonerdoc.h"
 
 namespace tarnel {
 
@@ -41,7 +42,7 @@ class CZonerApp : public CZonerAppBase {
   void NotifyHost() { PostCompletion(status); }
 
   std::unique_ptr<COcrFullTextTemplate> setup_;
-  CZonerView* view_ = nullptr;  // Owned by the main window.
+  CZonerDoc<CZonerView> document_;
 };
 
 }  // namespace tarnel

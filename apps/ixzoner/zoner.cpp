@@ -39,11 +39,11 @@ void CZonerApp::ReportZoneFailure(ui::StringId id, int page, int zone, SourceLin
 bool CZonerApp::InitInstance() {
   const ui::WaitCursor wait;
   if (Connect() && LoadClass() && CarryOutMode() && CheckIndexFields()) OpenMainWindow();
-  if (mode == MODE_UPDATE && (view_ == nullptr || !view_->IsViewerReady())) {
+  if (mode == MODE_UPDATE && (!document_.IsOpen() || !document_.view().IsViewerReady())) {
     OnAppExit();
     return false;
   }
-  return view_ != nullptr;
+  return document_.IsOpen();
 }
 
 bool CZonerApp::LoadClass() {
@@ -104,33 +104,31 @@ bool CZonerApp::CheckIndexFields() {
 }
 
 void CZonerApp::OpenMainWindow() {
-  CMainFrame& frame = CreateMainFrame(ui::LoadString(kStrTitle));
-  view_ = new CZonerView(*this, &frame);
-  frame.FitFrame(view_, CMainFrame::Placement::kTopLeft);
-  view_->OnInitialUpdate();
+  document_.OnNewDocument(*this, ui::LoadString(kStrTitle));
+  document_.FitFrame(CMainFrame::Placement::kTopLeft);
+  document_.view().OnInitialUpdate();
 }
 
 void CZonerApp::OnAppExit() {
-  if (!OfferToSave() || !ConfirmExit() || view_ == nullptr) return;
-  view_->SaveViewerZones();
+  if (!OfferToSave() || !ConfirmExit() || !document_.IsOpen()) return;
+  document_.view().SaveViewerZones();
   if (!std::exchange(stopFlag, false)) MainWindow()->hide();
 }
 
 // Answers whether the close goes on.
 bool CZonerApp::OfferToSave() {
-  if (view_ == nullptr || !(setupChanged || cleanupChanged) || zones_->TotalZones() == 0) {
+  if (!document_.IsOpen() || !(setupChanged || cleanupChanged) || zones_->TotalZones() == 0) {
     return true;
   }
   const os::BoxAnswer answer = notifier().AskMessage(kMsgSaveChanges);
   if (answer != os::BoxAnswer::kYes) return answer == os::BoxAnswer::kNo;
-  if (view_->SaveSetup() != kNothingLeftToSave) return false;
+  if (document_.view().SaveSetup() != kNothingLeftToSave) return false;
   requiredInfoMissing = false;
   return true;
 }
 
 int CZonerApp::ExitInstance() {
-  view_ = nullptr;
-  DestroyMainFrame();
+  document_.OnCloseDocument();
   NotifyHost();
   CloseDatabase();
   return 0;

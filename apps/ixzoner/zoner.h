@@ -8,6 +8,7 @@
 
 #include "apps/ixzoner/ocrindex.h"
 #include "lib/zoner/zoner.h"
+#include "lib/zoner/zonerdoc.h"
 
 namespace tarnel {
 
@@ -67,7 +68,7 @@ class CZonerApp : public CZonerAppBase {
   std::string dictionaryPath_;
   std::unique_ptr<COcrIndex> zones_;
   enum class ListState { kNotLoaded, kLoaded, kFailed } zoneList_ = ListState::kNotLoaded;
-  CZonerView* view_ = nullptr;  // Owned by the main frame.
+  CZonerDoc<CZonerView> document_;
 };
 
 }  // namespace tarnel

@@ -14,8 +14,17 @@ namespace tarnel {
 
 CMainFrame::CMainFrame(std::string_view caption, std::function<void()> onClose)
     : onClose_(std::move(onClose)) {
-  setWindowTitle(ui::ToQt(caption));
+  PreCreateWindow();
+  OnCreate(caption);
 }
+
+// A caption and a system menu; the frame can be neither minimised nor maximised.
+void CMainFrame::PreCreateWindow() {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+void CMainFrame::OnCreate(std::string_view caption) { setWindowTitle(ui::ToQt(caption)); }
 
 void CMainFrame::FitFrame(QWidget* form, Placement placement) {
   // As in a dialog, Enter presses the button that has the focus.
@@ -34,6 +43,11 @@ void CMainFrame::FitFrame(QWidget* form, Placement placement) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
   event->ignore();
+  OnSysCommand();
+}
+
+// Close is the only command of the system menu that the window manager leaves to the program.
+void CMainFrame::OnSysCommand() {
   if (ui::TakesCommands(this)) onClose_();
 }
 

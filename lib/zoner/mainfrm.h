@@ -22,6 +22,10 @@ class CMainFrame : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void PreCreateWindow();
+  void OnCreate(std::string_view caption);
+  void OnSysCommand();
+
   std::function<void()> onClose_;
 };
 

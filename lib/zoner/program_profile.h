@@ -15,8 +15,8 @@ class ProgramProfile {
   // The name of the running program's file with ".INI". It lies in the Windows directory.
   static std::string FileName();
 
-  // Reads the file; `section` is the program's own.
-  explicit ProgramProfile(std::string_view section);
+  // `section` is the program's own. A missing file reads as an empty one.
+  static ProgramProfile ReadProfile(std::string_view section) { return ProgramProfile(section); }
 
   // Always ends in "\".
   const std::string& ProductDirectory() const { return productDirectory_; }
@@ -38,6 +38,8 @@ class ProgramProfile {
     std::string name;
     bool changed = false;
   };
+
+  explicit ProgramProfile(std::string_view section);
 
   std::string section_;
   std::string productDirectory_;

@@ -23,14 +23,14 @@ class ProgramProfileTest : public test::SandboxTest {
 TEST_F(ProgramProfileTest, DerivesThePathsWithOrWithoutATrailingSeparator) {
   for (const char* path : {"D:\\PROD", "D:\\PROD\\"}) {
     Put("Tarnel", "Path", path);
-    const ProgramProfile profile("Own");
+    const auto profile = ProgramProfile::ReadProfile("Own");
     EXPECT_EQ(profile.DatabaseDirectory(), "D:\\PROD\\DATABASE");
     EXPECT_EQ(profile.HelpFile(), "D:\\PROD\\PRODHELP.HLP");
   }
 }
 
 TEST_F(ProgramProfileTest, AMissingDefaultComesFromTheSetupElseFromTheUnitedStates) {
-  ProgramProfile profile("Own");
+  auto profile = ProgramProfile::ReadProfile("Own");
   OcrHeaderSettings setup{.m_language = LanguageNumber("DUTCH")};
   profile.ApplyDefaults(setup);
   EXPECT_EQ(CountryName(setup.m_country), "UNITED STATES");
@@ -42,7 +42,7 @@ TEST_F(ProgramProfileTest, AMissingDefaultComesFromTheSetupElseFromTheUnitedStat
 TEST_F(ProgramProfileTest, AStoredDefaultOnlyFillsGapsAndIsNotWrittenBack) {
   Put("Own", "Language Default", "FRENCH");
   Put("Own", "Country Default", "CANADA");
-  ProgramProfile profile("Own");
+  auto profile = ProgramProfile::ReadProfile("Own");
   OcrHeaderSettings setup{.m_country = CountryNumber("BELGIUM")};
   profile.ApplyDefaults(setup);
   EXPECT_EQ(LanguageName(setup.m_language), "FRENCH");

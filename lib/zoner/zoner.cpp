@@ -34,10 +34,14 @@ CZonerAppBase::CZonerAppBase(const ProgramIdentity& identity, std::string comman
       sharedStrings_(SharedStrings()),
       strings_(identity.strings),
       commandLine_(std::move(commandLine)),
-      profile_(identity.profileSection) {
+      profile_(ProgramProfile::ReadProfile(identity.profileSection)) {
   environment_.directory = profile_.ProductDirectory();
   environment_.version = ReadExeVersion();
   environment_.module = ui::LoadString(identity.title);
+}
+
+void CZonerAppBase::WriteProfile() {
+  if (profile_.Write() != os::Error::kNone) notifier_.ReportError(kErrWriteProfile);
 }
 
 bool CZonerAppBase::Connect() {
@@ -84,10 +88,13 @@ ResultCode CZonerAppBase::LoginDatabase() {
 }
 
 bool CZonerAppBase::ReadDocClassName() {
-  CAdminTemplate admin(&environment_);
-  if (admin.GetDocClassName(database(), docClassId_, docClassName_) == kOk) return true;
-  ReportStartUpFailure(kErrClassName, std::to_string(static_cast<uint32_t>(docClassId_)));
-  return false;
+  std::string name;
+  if (CAdminTemplate(&environment_).GetDocClassName(database(), docClassId_, name) != kOk) {
+    ReportStartUpFailure(kErrClassName, std::to_string(static_cast<uint32_t>(docClassId_)));
+    return false;
+  }
+  SetDocClassName(std::move(name));
+  return true;
 }
 
 void CZonerAppBase::SetStartStatus(bool setupExists) {
@@ -108,12 +115,6 @@ bool CZonerAppBase::ReadMode() {
 void CZonerAppBase::ReportStartUpFailure(ResultCode reason, std::string_view insert,
                                          SourceLine where) {
   notifier_.ReportError(kErrStartUp, notifier_.Text(reason, insert), where);
-}
-
-CMainFrame& CZonerAppBase::CreateMainFrame(std::string_view caption) {
-  frame_ = std::make_unique<CMainFrame>(caption, [this] { OnAppExit(); });
-  SetMainWindow(frame_.get());
-  return *frame_;
 }
 
 bool CZonerAppBase::BatchesBlockChange() {
@@ -162,7 +163,7 @@ bool CZonerAppBase::ConfirmExit() {
                                .icon = os::BoxIcon::kQuestion,
                                .buttons = os::BoxButtons::kOkCancel}) == os::BoxAnswer::kOk;
   }
-  if (profile_.Write() != os::Error::kNone) notifier_.ReportError(kErrWriteProfile);
+  WriteProfile();
   return true;
 }
 

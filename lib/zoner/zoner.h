@@ -6,11 +6,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "lib/lmr/lmrdb.h"
 #include "lib/ocrmodel/ocrgtpl.h"
 #include "lib/zoner/host_protocol.h"
-#include "lib/zoner/mainfrm.h"
 #include "lib/zoner/notifier.h"
 #include "lib/zoner/program_profile.h"
 #include "platform/ui/application.h"
@@ -83,10 +83,6 @@ class CZonerAppBase : public ui::Application {
   void ReportStartUpFailure(ResultCode reason, std::string_view insert = {},
                             SourceLine where = SourceLine::Here());
 
-  // Creates the main window, still hidden. It lives until DestroyMainFrame.
-  CMainFrame& CreateMainFrame(std::string_view caption);
-  void DestroyMainFrame() { frame_.reset(); }
-
   // The last step before the main window closes. An incomplete setup needs the user's consent;
   // otherwise the profile is written.
   bool ConfirmExit();
@@ -99,6 +95,8 @@ class CZonerAppBase : public ui::Application {
   void LogoutDatabase();
 
  private:
+  void WriteProfile();
+  void SetDocClassName(std::string name) { docClassName_ = std::move(name); }
   bool ReadUserId();
   bool ParseCommandLine();
   ResultCode LoginDatabase();
@@ -117,7 +115,6 @@ class CZonerAppBase : public ui::Application {
   std::string docClassName_;
   bool hostNotified_ = false;
   std::unique_ptr<LmrDatabase> database_;
-  std::unique_ptr<CMainFrame> frame_;
 };
 
 }  // namespace tarnel
