@@ -12,7 +12,7 @@ namespace tarnel {
 CDictionarySetupDlg::CDictionarySetupDlg(CZonerApp& app, QWidget* parent)
     : Dialog(parent), app_(app), ui_(std::make_unique<Ui::DictionarySetupDlg>()) {
   ui_->setupUi(this);
-  connect(ui_->browseButton, &QPushButton::clicked, this, &CDictionarySetupDlg::OnBrowse);
+  ui::ConnectCommand(ui_->browseButton, [this] { OnBrowse(); });
 }
 
 CDictionarySetupDlg::~CDictionarySetupDlg() = default;

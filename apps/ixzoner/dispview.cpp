@@ -137,7 +137,7 @@ void CImageViewerDlg::OnSize() {
 
 void CImageViewerDlg::closeEvent(QCloseEvent* event) {
   event->ignore();
-  app_.OnAppExit();
+  parentWidget()->window()->close();
 }
 
 void CImageViewerDlg::SetMouseMode(MouseMode mode) {

@@ -43,8 +43,8 @@ CZonerView::CZonerView(CZonerApp& app, QWidget* frame)
 CZonerView::~CZonerView() { DestroyViewer(); }
 
 void CZonerView::ConnectControls() {
-  const auto onClick = [this](QAbstractButton* button, auto handler) {
-    connect(button, &QAbstractButton::clicked, this, handler);
+  const auto onClick = [this](QAbstractButton* button, void (CZonerView::*handler)()) {
+    ui::ConnectCommand(button, [this, handler] { (this->*handler)(); });
   };
   onClick(ui_->browseSampleButton, &CZonerView::OnBrowseSample);
   onClick(ui_->browseDictionaryButton, &CZonerView::OnBrowseDictionary);

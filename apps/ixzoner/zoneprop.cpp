@@ -43,8 +43,8 @@ CZonePropDlg::CZonePropDlg(CZonerApp& app, RegistrationPoint point, QWidget* par
   spellMode_ = {{ui_->spellNoneRadio, kSpellModeNone},
                 {ui_->spellCheckRadio, kSpellModeCheck},
                 {ui_->spellCorrectRadio, kSpellModeCorrect}};
-  connect(ui_->advancedButton, &QPushButton::clicked, this, &CZonePropDlg::OnAdvanced);
-  connect(ui_->selectPointButton, &QPushButton::clicked, this, &CZonePropDlg::OnSelectPoint);
+  ui::ConnectCommand(ui_->advancedButton, [this] { OnAdvanced(); });
+  ui::ConnectCommand(ui_->selectPointButton, [this] { OnSelectPoint(); });
 }
 
 CZonePropDlg::~CZonePropDlg() = default;
