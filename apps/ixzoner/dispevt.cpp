@@ -19,6 +19,12 @@ void CImageViewerDlg::ConnectEvents() {
 
 void CImageViewerDlg::OnZoneCreate(int zone, int left, int top, int right, int bottom, bool& keep) {
   if (app_.BatchesBlockChange()) return;
+  if (zones_.Contains(app_.currentPage, static_cast<int16_t>(zone))) {
+    // The number is that of a zone which could not be shown, and which a save would replace.
+    app_.ReportZoneFailure(kStrCannotSaveZone, app_.currentPage, zone);
+    ShowPage(app_.currentPage);
+    return;
+  }
   static_cast<CurrentZone&>(setup_) = {.m_page = app_.currentPage,
                                        .m_zone = static_cast<int16_t>(zone),
                                        .m_zoneRect = ToZoneRect(left, top, right, bottom)};
@@ -67,7 +73,7 @@ void CImageViewerDlg::OnMouseUp(int x, int y) {
     const bool saved = SaveZoneFromDialog(kStrCannotSavePoint);
     if (saved && !dialog.PointWanted()) app_.stopFlag = false;
     FinishEditing(saved && dialog.PointWanted());
-  } else if (useless) {
+  } else if (useless && !dialog.Failed()) {
     DeleteCurrentZone();
   } else {
     FinishEditing(false);
@@ -113,11 +119,9 @@ void CImageViewerDlg::OnZonesChanged() {
   if (!zones_.HasRegistrationZoneOnPage(app_.currentPage)) app_.stopFlag = false;
 
   // After a change that was refused or has failed, the page must show what is stored.
-  if (CountZones() != zones_.CountZonesOnPage(app_.currentPage)) {
-    ShowPage(app_.currentPage);
-  } else {
-    SyncSelection();
-  }
+  const int16_t selected = SelectedZone();
+  if (CountZones() != zones_.CountZonesOnPage(app_.currentPage)) ShowPage(app_.currentPage);
+  SelectZone(selected <= CountZones() ? selected : 0);
 }
 
 bool ConfirmDeleteZone(int zone) {

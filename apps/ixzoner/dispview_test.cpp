@@ -139,5 +139,35 @@ TEST_F(ViewerTest, AfterAFailureThePageShowsWhatIsStored) {
   EXPECT_EQ(Stored(), (Texts{"1.1 OCR Vendor", "1.2 OCR Number"}));
 }
 
+TEST_F(ViewerTest, AZoneThatCouldNotBeShownIsNotDrawnOver) {
+  Given({{2, ZONE_OCR, "Number"}});
+  ASSERT_TRUE(Start());
+  Spin("pageSpin", "down");
+  {
+    test::EngineFaults faults;
+    faults.Fail(RdmCall::kReadRecord, kRdmIoError);
+    Spin("pageSpin", "up");
+  }
+  EXPECT_EQ(boxes.TakeTexts().back(),
+            "Unable to obtain database information about Zone '1' on Page '2'.");
+  ASSERT_EQ(Rects(), 0);
+
+  Drag({50, 400}, {200, 450});
+  ExpectBoxes({"Unable to save Zone '1' on Page '2'."});
+  EXPECT_EQ(Rects(), 1);
+  EXPECT_EQ(StoredZone(2, 1).m_zoneRect, RectOf(1));
+}
+
+TEST_F(ViewerTest, AZoneDialogThatFailsToOpenDeletesNothing) {
+  Given({{1, ZONE_REGISTRATION, ""}});
+  ASSERT_TRUE(Start());
+  Edit(1, Push("Select Point..."));
+  test::EngineFaults faults;
+  faults.Fail(RdmCall::kReadRecord, kRdmIoError, /*times=*/1);
+  ClickAt({300, 450});
+  EXPECT_THAT(boxes.TakeTexts().back(), ::testing::StartsWith("Unable to retrieve the index"));
+  EXPECT_EQ(Stored(), Texts{"1.1 REG"});
+}
+
 }  // namespace
 }  // namespace tarnel

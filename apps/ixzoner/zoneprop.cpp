@@ -51,7 +51,8 @@ CZonePropDlg::~CZonePropDlg() = default;
 
 void CZonePropDlg::OnInitDialog() {
   setWindowTitle(ui::ToQt(FormatTextMessage(kStrDefineZone, zone_.m_zone)));
-  if (!FillLists()) {
+  failed_ = !FillLists();
+  if (failed_) {
     // An OK without the list would take the zone's field away.
     QTimer::singleShot(0, this, [this] { Dialog::OnCancel(); });
     return;

@@ -26,6 +26,9 @@ class CZonePropDlg : public ui::Dialog {
   bool Changed() const { return changed_; }
   bool PointWanted() const { return pointWanted_; }
 
+  // After Cancel: whether a failure ended the dialog, and not the user.
+  bool Failed() const { return failed_; }
+
  protected:
   void OnInitDialog() override;
   void OnOK() override { Finish(/*pointWanted=*/false); }
@@ -73,6 +76,7 @@ class CZonePropDlg : public ui::Dialog {
   RegistrationPoint point_;
   bool changed_ = false;
   bool pointWanted_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace tarnel
