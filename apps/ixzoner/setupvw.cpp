@@ -135,7 +135,7 @@ void CZonerView::EnableZoneControls(bool enable) {
 }
 
 void CZonerView::ShowDictionary(const std::string& path) {
-  app_.SetDictionaryPath(path);
+  app_.SetDictionaryPath(setup_.m_dictionary);
   ShowFileName(ui_->dictionaryName, path);
 }
 

@@ -39,7 +39,7 @@ class CZonerApp : public CZonerAppBase {
   const std::string& GetSampleFile() const { return sampleFile_; }
   void SetSampleFile(std::string path) { sampleFile_ = std::move(path); }
 
-  // The dictionary on the form, which for a new setup may be only a proposal.
+  // The dictionary on the form; empty while that shows only the proposed one.
   const std::string& GetDictionaryPath() const { return dictionaryPath_; }
   void SetDictionaryPath(std::string path) { dictionaryPath_ = std::move(path); }
 

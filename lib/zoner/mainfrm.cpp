@@ -18,7 +18,7 @@ CMainFrame::CMainFrame(std::string_view caption, std::function<void()> onClose)
   OnCreate(caption);
 }
 
-// A caption and a system menu; the frame can be neither minimised nor maximised.
+// Asks for a caption and a system menu, and for no other buttons.
 void CMainFrame::PreCreateWindow() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
