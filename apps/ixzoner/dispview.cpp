@@ -2,6 +2,8 @@
 
 #include "apps/ixzoner/dispview.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QScreen>
 #include <QStyle>
@@ -77,16 +79,17 @@ void CImageViewerDlg::OnInitDialog() {
   ready_ = SetUpDisplay();
 }
 
-// The right two thirds of the screen.
+// The right two thirds of the screen, or less where the form needs more than a third: the viewer
+// stays above it and would hide its buttons.
 void CImageViewerDlg::PlaceBesideForm() {
-  const QRect desktop = screen()->availableGeometry();
-  const int third = desktop.width() / 3;
-  const int left = desktop.width() - 2 * third;
-  move(desktop.left() + left, desktop.top());
   // The window manager does not tell the size of its frame in advance. Too little room for it would
   // push a scroll bar off the screen.
   const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
   const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  const QRect desktop = screen()->availableGeometry();
+  const int third = desktop.width() / 3;
+  const int left = std::max(desktop.width() - 2 * third, parentWidget()->width() + 2 * border);
+  move(desktop.left() + left, desktop.top());
   resize(desktop.width() - left - 2 * border, desktop.height() - title - 2 * border);
 }
 

@@ -35,6 +35,7 @@ TEST_F(FormTest, EveryWindowIsUsable) {
   ASSERT_TRUE(Start());
   test::Show(form());
   test::ExpectUsable(form());
+  EXPECT_FALSE(display().window()->geometry().intersects(form().geometry()));
   for (const char* button : {"goToPageButton", "goToZoneButton", "browseDictionaryButton"}) {
     Open(button, test::ExpectUsable);
   }
