@@ -63,6 +63,16 @@ StorageError TiffFindTag(TiffFile& file, uint32_t directory, uint16_t tag, TiffE
   return SFE_NONE;
 }
 
+// The result is the page's NewSubfileType; SFE_NULLPOINTER when it has none.
+StorageReply TiffGetSubfileType(TiffFile& file, uint32_t directory, TiffEntry& entry,
+                                uint64_t& position) {
+  TARNEL_TRY(TiffFindTag(file, directory, kTagNewSubfileType, entry, position));
+  if (position == 0) return SFE_NULLPOINTER;
+  const uint32_t bits = TiffEntryValue(file, entry);
+  if (bits > kAllSubfileBits) return SFE_BADFILE;
+  return bits;
+}
+
 }  // namespace
 
 StorageError TiffGoToPage(TiffFile& file, uint32_t index, TiffPageLink& link) {
@@ -111,10 +121,8 @@ StorageError TiffRedirect(TiffFile& file, const TiffPageLink& link, uint32_t dir
 StorageError TiffSetSubfileType(TiffFile& file, uint32_t directory, bool isPageOfMany) {
   TiffEntry entry;
   uint64_t position = 0;
-  TARNEL_TRY(TiffFindTag(file, directory, kTagNewSubfileType, entry, position));
-  if (position == 0) return SFE_NONE;
-  const uint32_t bits = TiffEntryValue(file, entry);
-  if (bits > kAllSubfileBits) return SFE_BADFILE;
+  const auto [bits, error] = TiffGetSubfileType(file, directory, entry, position);
+  if (error) return error == SFE_NULLPOINTER ? SFE_NONE : error;
   entry.value = isPageOfMany ? bits | kPageOfMany : bits & ~kPageOfMany;
   return entry.value == bits ? SFE_NONE : BlkWriteAt(file.reader, position, os::BytesOf(entry));
 }

@@ -5,12 +5,14 @@
 #include "filters/pagestor/dos.h"
 #include "filters/pagestor/tiff_instance.h"
 #include "platform/os/bytes.h"
-#include "platform/os/text.h"
 
 namespace tarnel::filters {
 namespace {
 
-constexpr std::string_view kSoftware = "Varlo standard Multi-Page TIFF Storage Filter v2.01.000";
+constexpr std::string_view kSoftware = "Varlo standard Multi-Page TIFF Storage Filter v#.##.###";
+constexpr int kMajorVersion = 2;
+constexpr int kMinorVersion = 1;
+constexpr int kRevision = 0;
 
 // Entries grow from the start of the block, values that don't fit an entry from its end.
 struct TiffIfdBlock {
@@ -51,11 +53,32 @@ uint32_t TiffAddAscii(TiffIfdBlock& block, std::string_view text) {
   return block.directory + block.valueTop;
 }
 
+// Writes a digit for each power of ten from `divisor` down to 1, and no NUL.
+void TiffFormatDigits(int value, int divisor, char* destination) {
+  for (; divisor != 0; divisor /= 10)
+    *destination++ = static_cast<char>('0' + value / divisor % 10);
+}
+
+// Puts each value into the next row of "#" of `text`.
+std::string Filled(std::string text, std::initializer_list<int> values) {
+  for (const int value : values) {
+    const size_t first = text.find('#');
+    int divisor = 1;
+    for (size_t at = first + 1; text[at] == '#'; ++at) divisor *= 10;
+    TiffFormatDigits(value, divisor, &text[first]);
+  }
+  return text;
+}
+
+std::string TiffSoftwareText() {
+  return Filled(std::string(kSoftware), {kMajorVersion, kMinorVersion, kRevision});
+}
+
 std::string TiffDateTimeText() {
   DosDateTime now{};
   GetDosDateTime(now);
-  return os::Format("%04d:%02d:%02d %02d:%02d:%02d", now.year, now.month, now.day, now.hour,
-                    now.minute, now.second);
+  return Filled("####:##:## ##:##:##",
+                {now.year, now.month, now.day, now.hour, now.minute, now.second});
 }
 
 // The manager's codes, as the directory gives them.
@@ -141,7 +164,7 @@ TiffIfdBlock BuildBlock(const TiffInstance& tiff, const Attributes& image, const
   const uint32_t xAt = image.xResolution ? TiffAddRational(block, image.xResolution, 1) : 0;
   const uint32_t yAt = image.yResolution ? TiffAddRational(block, image.yResolution, 1) : 0;
   const std::string dateTime = TiffDateTimeText();
-  const uint32_t softwareAt = TiffAddAscii(block, kSoftware);
+  const uint32_t softwareAt = TiffAddAscii(block, TiffSoftwareText());
   const uint32_t dateTimeAt = TiffAddAscii(block, dateTime);
   const size_t strips = tiff.page.Strips();
 
