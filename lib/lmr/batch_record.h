@@ -38,11 +38,23 @@ struct [[gnu::packed]] BatchRecord {
   os::FixedText<80> processingUser;
   uint8_t padding = 0;
 };
-static_assert(sizeof(BatchRecord) == 834 && offsetof(BatchRecord, actualPages) == 20 &&
-              offsetof(BatchRecord, name) == 46 && offsetof(BatchRecord, createDate) == 208 &&
-              offsetof(BatchRecord, batchDirectory) == 250 &&
-              offsetof(BatchRecord, imageDirectory) == 501 &&
-              offsetof(BatchRecord, processingUser) == 752);
+static_assert(sizeof(BatchRecord) == 834);
+static_assert(offsetof(BatchRecord, batchId) == 0);
+static_assert(offsetof(BatchRecord, stamp) == 4);
+static_assert(offsetof(BatchRecord, docClassId) == 8);
+static_assert(offsetof(BatchRecord, queueErrors) == 12);
+static_assert(offsetof(BatchRecord, reserved1) == 16);
+static_assert(offsetof(BatchRecord, actualPages) == 20);
+static_assert(offsetof(BatchRecord, actualDocuments) == 24);
+static_assert(offsetof(BatchRecord, reserved2) == 28);
+static_assert(offsetof(BatchRecord, name) == 46);
+static_assert(offsetof(BatchRecord, reserved3) == 77);
+static_assert(offsetof(BatchRecord, createDate) == 208);
+static_assert(offsetof(BatchRecord, createTime) == 229);
+static_assert(offsetof(BatchRecord, batchDirectory) == 250);
+static_assert(offsetof(BatchRecord, imageDirectory) == 501);
+static_assert(offsetof(BatchRecord, processingUser) == 752);
+static_assert(offsetof(BatchRecord, padding) == 833);
 
 // One bit each, so that a filter can name several.
 enum BatchState : uint16_t {
@@ -87,9 +99,18 @@ struct [[gnu::packed]] BatchStateBlock {
   os::FixedText<32> className;
   uint8_t padding = 0;
 };
-static_assert(sizeof(BatchStateBlock) == 246 && offsetof(BatchStateBlock, step) == 14 &&
-              offsetof(BatchStateBlock, route) == 20 &&
-              offsetof(BatchStateBlock, alternateSteps) == 148 &&
-              offsetof(BatchStateBlock, className) == 212);
+static_assert(sizeof(BatchStateBlock) == 246);
+static_assert(offsetof(BatchStateBlock, queue) == 0);
+static_assert(offsetof(BatchStateBlock, alternateQueue) == 4);
+static_assert(offsetof(BatchStateBlock, state) == 8);
+static_assert(offsetof(BatchStateBlock, taken) == 10);
+static_assert(offsetof(BatchStateBlock, priority) == 12);
+static_assert(offsetof(BatchStateBlock, step) == 14);
+static_assert(offsetof(BatchStateBlock, language) == 16);
+static_assert(offsetof(BatchStateBlock, country) == 18);
+static_assert(offsetof(BatchStateBlock, route) == 20);
+static_assert(offsetof(BatchStateBlock, alternateSteps) == 148);
+static_assert(offsetof(BatchStateBlock, className) == 212);
+static_assert(offsetof(BatchStateBlock, padding) == 245);
 
 }  // namespace tarnel

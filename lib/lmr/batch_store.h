@@ -26,8 +26,11 @@ struct [[gnu::packed]] BatchImage {
   BatchStateBlock block;
   ReleaseRecord release;
 };
-static_assert(sizeof(BatchImage) == 2640 && offsetof(BatchImage, block) == 838 &&
-              offsetof(BatchImage, release) == 1084);
+static_assert(sizeof(BatchImage) == 2640);
+static_assert(offsetof(BatchImage, flags) == 0);
+static_assert(offsetof(BatchImage, record) == 4);
+static_assert(offsetof(BatchImage, block) == 838);
+static_assert(offsetof(BatchImage, release) == 1084);
 
 struct BatchFile {
   os::File handle;

@@ -24,10 +24,18 @@ struct [[gnu::packed]] BatchFieldRecord {
   os::FixedText<250> textValue;  // Also the stored form of a decimal number, a date or a time.
   os::FixedText<80> reservedText;
 };
-static_assert(sizeof(BatchFieldRecord) == 394 && offsetof(BatchFieldRecord, integerValue) == 36 &&
-              offsetof(BatchFieldRecord, realValue) == 48 &&
-              offsetof(BatchFieldRecord, valueSet) == 52 &&
-              offsetof(BatchFieldRecord, textValue) == 62);
+static_assert(sizeof(BatchFieldRecord) == 394);
+static_assert(offsetof(BatchFieldRecord, valueId) == 0);
+static_assert(offsetof(BatchFieldRecord, fieldId) == 4);
+static_assert(offsetof(BatchFieldRecord, documentId) == 8);
+static_assert(offsetof(BatchFieldRecord, reserved1) == 12);
+static_assert(offsetof(BatchFieldRecord, integerValue) == 36);
+static_assert(offsetof(BatchFieldRecord, doubleValue) == 40);
+static_assert(offsetof(BatchFieldRecord, realValue) == 48);
+static_assert(offsetof(BatchFieldRecord, valueSet) == 52);
+static_assert(offsetof(BatchFieldRecord, reserved2) == 54);
+static_assert(offsetof(BatchFieldRecord, textValue) == 62);
+static_assert(offsetof(BatchFieldRecord, reservedText) == 313);
 
 struct BatchFieldFilter {
   int32_t valueId = 0;

@@ -11,6 +11,8 @@ struct [[gnu::packed]] DocClassIndexRecord {
   LmrId fieldId = 0;
 };
 static_assert(sizeof(DocClassIndexRecord) == 8);
+static_assert(offsetof(DocClassIndexRecord, docClassId) == 0);
+static_assert(offsetof(DocClassIndexRecord, fieldId) == 4);
 
 // The fields of a class are read under a lock on the templates too, and the uses of a template
 // under one on the classes. A class or template that does not exist fails the first step.

@@ -28,11 +28,21 @@ struct [[gnu::packed]] DocClassRecord {
   LmrDateTime time{kInitialTime};
   uint8_t padding = 0;
 };
-static_assert(sizeof(DocClassRecord) == 666 && offsetof(DocClassRecord, route) == 12 &&
-              offsetof(DocClassRecord, alternateSteps) == 144 &&
-              offsetof(DocClassRecord, name) == 208 &&
-              offsetof(DocClassRecord, batchDirectory) == 322 &&
-              offsetof(DocClassRecord, date) == 623);
+static_assert(sizeof(DocClassRecord) == 666);
+static_assert(offsetof(DocClassRecord, id) == 0);
+static_assert(offsetof(DocClassRecord, stamp) == 4);
+static_assert(offsetof(DocClassRecord, reserved1) == 8);
+static_assert(offsetof(DocClassRecord, route) == 12);
+static_assert(offsetof(DocClassRecord, reserved2) == 140);
+static_assert(offsetof(DocClassRecord, format) == 142);
+static_assert(offsetof(DocClassRecord, alternateSteps) == 144);
+static_assert(offsetof(DocClassRecord, name) == 208);
+static_assert(offsetof(DocClassRecord, description) == 241);
+static_assert(offsetof(DocClassRecord, batchDirectory) == 322);
+static_assert(offsetof(DocClassRecord, reservedText) == 573);
+static_assert(offsetof(DocClassRecord, date) == 623);
+static_assert(offsetof(DocClassRecord, time) == 644);
+static_assert(offsetof(DocClassRecord, padding) == 665);
 
 struct DocClassFilter {
   LmrId id = 0;  // The address.

@@ -21,9 +21,17 @@ struct [[gnu::packed]] DocumentRecord {
   os::FixedText<250> longText;
   os::FixedText<80> shortText;
 };
-static_assert(sizeof(DocumentRecord) == 360 && offsetof(DocumentRecord, number) == 12 &&
-              offsetof(DocumentRecord, flags) == 20 && offsetof(DocumentRecord, longText) == 28 &&
-              offsetof(DocumentRecord, shortText) == 279);
+static_assert(sizeof(DocumentRecord) == 360);
+static_assert(offsetof(DocumentRecord, id) == 0);
+static_assert(offsetof(DocumentRecord, stamp) == 4);
+static_assert(offsetof(DocumentRecord, batchId) == 8);
+static_assert(offsetof(DocumentRecord, number) == 12);
+static_assert(offsetof(DocumentRecord, value1) == 16);
+static_assert(offsetof(DocumentRecord, flags) == 20);
+static_assert(offsetof(DocumentRecord, value2) == 24);
+static_assert(offsetof(DocumentRecord, moreFlags) == 26);
+static_assert(offsetof(DocumentRecord, longText) == 28);
+static_assert(offsetof(DocumentRecord, shortText) == 279);
 
 struct DocumentFilter {
   int32_t batchId = 0;  // Needs kLockBatch in the mask of an object that holds its locks.

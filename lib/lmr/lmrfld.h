@@ -34,8 +34,14 @@ struct [[gnu::packed]] FieldTemplateRecord {
   os::FixedText<32> name;
   os::FixedText<80> text;
 };
-static_assert(sizeof(FieldTemplateRecord) == 128 && offsetof(FieldTemplateRecord, name) == 14 &&
-              offsetof(FieldTemplateRecord, text) == 47);
+static_assert(sizeof(FieldTemplateRecord) == 128);
+static_assert(offsetof(FieldTemplateRecord, id) == 0);
+static_assert(offsetof(FieldTemplateRecord, stamp) == 4);
+static_assert(offsetof(FieldTemplateRecord, dataType) == 8);
+static_assert(offsetof(FieldTemplateRecord, length) == 10);
+static_assert(offsetof(FieldTemplateRecord, decimals) == 12);
+static_assert(offsetof(FieldTemplateRecord, name) == 14);
+static_assert(offsetof(FieldTemplateRecord, text) == 47);
 
 struct FieldTemplateFilter {
   LmrId id = 0;  // The address.

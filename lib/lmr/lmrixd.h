@@ -21,8 +21,20 @@ struct [[gnu::packed]] IndexDescRecord {
   int16_t page = 0;  // With `zone`, 0 when the field has no zone.
   int16_t zone = 0;
 };
-static_assert(sizeof(IndexDescRecord) == 38 && offsetof(IndexDescRecord, displayX) == 24 &&
-              offsetof(IndexDescRecord, page) == 34);
+static_assert(sizeof(IndexDescRecord) == 38);
+static_assert(offsetof(IndexDescRecord, docClassId) == 0);
+static_assert(offsetof(IndexDescRecord, fieldId) == 4);
+static_assert(offsetof(IndexDescRecord, left) == 8);
+static_assert(offsetof(IndexDescRecord, top) == 12);
+static_assert(offsetof(IndexDescRecord, right) == 16);
+static_assert(offsetof(IndexDescRecord, bottom) == 20);
+static_assert(offsetof(IndexDescRecord, displayX) == 24);
+static_assert(offsetof(IndexDescRecord, displayY) == 26);
+static_assert(offsetof(IndexDescRecord, displayScale) == 28);
+static_assert(offsetof(IndexDescRecord, displayWidth) == 30);
+static_assert(offsetof(IndexDescRecord, displayOrder) == 32);
+static_assert(offsetof(IndexDescRecord, page) == 34);
+static_assert(offsetof(IndexDescRecord, zone) == 36);
 
 struct IndexDescFilter {
   LmrId docClassId = 0;  // The key.

@@ -12,7 +12,11 @@ struct [[gnu::packed]] ClassValidateRecord {
   os::FixedText<250> text;
   uint8_t padding = 0;
 };
-static_assert(sizeof(ClassValidateRecord) == 258 && offsetof(ClassValidateRecord, text) == 6);
+static_assert(sizeof(ClassValidateRecord) == 258);
+static_assert(offsetof(ClassValidateRecord, docClassId) == 0);
+static_assert(offsetof(ClassValidateRecord, reserved) == 4);
+static_assert(offsetof(ClassValidateRecord, text) == 6);
+static_assert(offsetof(ClassValidateRecord, padding) == 257);
 
 struct ClassValidateFilter {
   LmrId docClassId = 0;  // The key.

@@ -18,9 +18,14 @@ struct [[gnu::packed]] OcrHeaderRecord {
   os::FixedText<250> dictionary;
   os::FixedText<250> sampleFile;
 };
-static_assert(sizeof(OcrHeaderRecord) == 522 && offsetof(OcrHeaderRecord, country) == 12 &&
-              offsetof(OcrHeaderRecord, dictionary) == 20 &&
-              offsetof(OcrHeaderRecord, sampleFile) == 271);
+static_assert(sizeof(OcrHeaderRecord) == 522);
+static_assert(offsetof(OcrHeaderRecord, docClassId) == 0);
+static_assert(offsetof(OcrHeaderRecord, indexingHeaderId) == 4);
+static_assert(offsetof(OcrHeaderRecord, fullTextHeaderId) == 8);
+static_assert(offsetof(OcrHeaderRecord, country) == 12);
+static_assert(offsetof(OcrHeaderRecord, language) == 16);
+static_assert(offsetof(OcrHeaderRecord, dictionary) == 20);
+static_assert(offsetof(OcrHeaderRecord, sampleFile) == 271);
 
 struct OcrHeaderFilter {
   LmrId docClassId = 0;  // The key.
@@ -61,9 +66,14 @@ struct [[gnu::packed]] OcrIndexingHeaderRecord {
   os::FixedText<30> className;
   uint8_t padding = 0;
 };
-static_assert(sizeof(OcrIndexingHeaderRecord) == 48 &&
-              offsetof(OcrIndexingHeaderRecord, pageCount) == 12 &&
-              offsetof(OcrIndexingHeaderRecord, className) == 16);
+static_assert(sizeof(OcrIndexingHeaderRecord) == 48);
+static_assert(offsetof(OcrIndexingHeaderRecord, id) == 0);
+static_assert(offsetof(OcrIndexingHeaderRecord, stamp) == 4);
+static_assert(offsetof(OcrIndexingHeaderRecord, docClassId) == 8);
+static_assert(offsetof(OcrIndexingHeaderRecord, pageCount) == 12);
+static_assert(offsetof(OcrIndexingHeaderRecord, reserved) == 14);
+static_assert(offsetof(OcrIndexingHeaderRecord, className) == 16);
+static_assert(offsetof(OcrIndexingHeaderRecord, padding) == 47);
 
 struct [[gnu::packed]] OcrFullTextHeaderRecord {
   static constexpr int32_t kStamp = 0x00BC614E;
@@ -78,10 +88,16 @@ struct [[gnu::packed]] OcrFullTextHeaderRecord {
   char errorFlag = 0;
   os::FixedText<30> className;
 };
-static_assert(sizeof(OcrFullTextHeaderRecord) == 52 &&
-              offsetof(OcrFullTextHeaderRecord, outputFormat) == 12 &&
-              offsetof(OcrFullTextHeaderRecord, errorFlag) == 20 &&
-              offsetof(OcrFullTextHeaderRecord, className) == 21);
+static_assert(sizeof(OcrFullTextHeaderRecord) == 52);
+static_assert(offsetof(OcrFullTextHeaderRecord, id) == 0);
+static_assert(offsetof(OcrFullTextHeaderRecord, stamp) == 4);
+static_assert(offsetof(OcrFullTextHeaderRecord, docClassId) == 8);
+static_assert(offsetof(OcrFullTextHeaderRecord, outputFormat) == 12);
+static_assert(offsetof(OcrFullTextHeaderRecord, skipSeparatorSheets) == 14);
+static_assert(offsetof(OcrFullTextHeaderRecord, settingsFlag) == 16);
+static_assert(offsetof(OcrFullTextHeaderRecord, reserved) == 18);
+static_assert(offsetof(OcrFullTextHeaderRecord, errorFlag) == 20);
+static_assert(offsetof(OcrFullTextHeaderRecord, className) == 21);
 
 struct OcrSubHeaderFilter {
   LmrId docClassId = 0;
@@ -160,9 +176,45 @@ struct OcrCleanupValues {
 
   bool operator==(const OcrCleanupValues&) const = default;
 };
-static_assert(sizeof(OcrCleanupValues) == 47 * sizeof(int32_t) &&
-              offsetof(OcrCleanupValues, filterShadow) == 19 * sizeof(int32_t) &&
-              offsetof(OcrCleanupValues, lineRemovalH) == 29 * sizeof(int32_t));
+// Value i of a half lies at 4 i.
+static_assert(sizeof(OcrCleanupValues) == 47 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, saveProcessedImage) == 0 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, blackBorder) == 1 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, blackBorderGap) == 2 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, extraSwitch3) == 3 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, deshade) == 4 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, deshadeMinWidth) == 5 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, deshadeMinHeight) == 6 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, deshadeMaxSpeckleWidth) == 7 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, deshadeMaxSpeckleHeight) == 8 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, deshadeWidthCompensation) == 9 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, deshadeHeightCompensation) == 10 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, extraSwitch11) == 11 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, deskew) == 12 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, deskewMinAngle) == 13 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, deskewMaxAngle) == 14 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, despeckle) == 15 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, despeckleWidth) == 16 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, despeckleHeight) == 17 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, filters) == 18 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, filterShadow) == 19 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, fillLineBreaks) == 20 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, fillLineBreaksKeepLines) == 21 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, lightThicken) == 22 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, thicken) == 23 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, thinning) == 24 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, outline) == 25 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, characterSmoothing) == 26 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, smoothAndClean) == 27 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, smoothAndCleanKeepLines) == 28 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, lineRemovalH.on) == 29 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, lineRemovalH.extra) == 30 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, lineRemovalH.values) == 31 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, lineRemovalV.on) == 37 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, lineRemovalV.extra) == 38 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, lineRemovalV.values) == 39 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, streakRemoval) == 45 * sizeof(int32_t));
+static_assert(offsetof(OcrCleanupValues, streakWidth) == 46 * sizeof(int32_t));
 
 struct OcrSettingsValues {
   OcrCleanupValues fullText, indexing;
@@ -180,9 +232,37 @@ struct [[gnu::packed]] OcrZoneRecord {
   os::FixedText<80> text;  // The registration text.
   uint8_t padding = 0;
 };
-static_assert(sizeof(OcrZoneRecord) == 470 && offsetof(OcrZoneRecord, values.kind) == 92 &&
-              offsetof(OcrZoneRecord, settings.indexing) == 196 &&
-              offsetof(OcrZoneRecord, page) == 384 && offsetof(OcrZoneRecord, text) == 388);
+static_assert(sizeof(OcrZoneRecord) == 470);
+static_assert(offsetof(OcrZoneRecord, ownerId) == 0);
+static_assert(offsetof(OcrZoneRecord, fieldId) == 4);
+static_assert(offsetof(OcrZoneRecord, values.left) == 8);
+static_assert(offsetof(OcrZoneRecord, values.top) == 12);
+static_assert(offsetof(OcrZoneRecord, values.right) == 16);
+static_assert(offsetof(OcrZoneRecord, values.bottom) == 20);
+static_assert(offsetof(OcrZoneRecord, values.registrationX) == 24);
+static_assert(offsetof(OcrZoneRecord, values.registrationY) == 28);
+static_assert(offsetof(OcrZoneRecord, values.bold) == 32);
+static_assert(offsetof(OcrZoneRecord, values.reserved1) == 36);
+static_assert(offsetof(OcrZoneRecord, values.characterSet) == 40);
+static_assert(offsetof(OcrZoneRecord, values.textContent) == 44);
+static_assert(offsetof(OcrZoneRecord, values.background) == 48);
+static_assert(offsetof(OcrZoneRecord, values.fixedPitch) == 52);
+static_assert(offsetof(OcrZoneRecord, values.italic) == 56);
+static_assert(offsetof(OcrZoneRecord, values.markLevel) == 60);
+static_assert(offsetof(OcrZoneRecord, values.points) == 64);
+static_assert(offsetof(OcrZoneRecord, values.rotation) == 68);
+static_assert(offsetof(OcrZoneRecord, values.spellMode) == 72);
+static_assert(offsetof(OcrZoneRecord, values.textFill) == 76);
+static_assert(offsetof(OcrZoneRecord, values.underline) == 80);
+static_assert(offsetof(OcrZoneRecord, values.reserved2) == 84);
+static_assert(offsetof(OcrZoneRecord, values.xyLocations) == 88);
+static_assert(offsetof(OcrZoneRecord, values.kind) == 92);
+static_assert(offsetof(OcrZoneRecord, settings.fullText) == 8);
+static_assert(offsetof(OcrZoneRecord, settings.indexing) == 196);
+static_assert(offsetof(OcrZoneRecord, page) == 384);
+static_assert(offsetof(OcrZoneRecord, zone) == 386);
+static_assert(offsetof(OcrZoneRecord, text) == 388);
+static_assert(offsetof(OcrZoneRecord, padding) == 469);
 
 struct OcrZoneFilter {
   LmrId ownerId = 0;  // The key.
@@ -217,9 +297,14 @@ struct [[gnu::packed]] OcrTemplateSelectionRecord {
   os::FixedText<250> reservedText;
   uint8_t padding = 0;
 };
-static_assert(sizeof(OcrTemplateSelectionRecord) == 278 &&
-              offsetof(OcrTemplateSelectionRecord, selector) == 20 &&
-              offsetof(OcrTemplateSelectionRecord, reservedText) == 26);
+static_assert(sizeof(OcrTemplateSelectionRecord) == 278);
+static_assert(offsetof(OcrTemplateSelectionRecord, docClassId) == 0);
+static_assert(offsetof(OcrTemplateSelectionRecord, headerId) == 4);
+static_assert(offsetof(OcrTemplateSelectionRecord, reserved1) == 8);
+static_assert(offsetof(OcrTemplateSelectionRecord, selector) == 20);
+static_assert(offsetof(OcrTemplateSelectionRecord, reserved2) == 22);
+static_assert(offsetof(OcrTemplateSelectionRecord, reservedText) == 26);
+static_assert(offsetof(OcrTemplateSelectionRecord, padding) == 277);
 
 struct OcrTemplateSelectionFilter {
   LmrId docClassId = 0;

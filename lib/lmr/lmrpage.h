@@ -20,9 +20,18 @@ struct [[gnu::packed]] PageRecord {
   os::FixedText<80> text;
   uint8_t padding = 0;
 };
-static_assert(sizeof(PageRecord) == 110 && offsetof(PageRecord, documentId) == 8 &&
-              offsetof(PageRecord, flags) == 16 && offsetof(PageRecord, category) == 22 &&
-              offsetof(PageRecord, text) == 28);
+static_assert(sizeof(PageRecord) == 110);
+static_assert(offsetof(PageRecord, pageId) == 0);
+static_assert(offsetof(PageRecord, value1) == 4);
+static_assert(offsetof(PageRecord, documentId) == 8);
+static_assert(offsetof(PageRecord, value2) == 12);
+static_assert(offsetof(PageRecord, flags) == 16);
+static_assert(offsetof(PageRecord, value3) == 20);
+static_assert(offsetof(PageRecord, category) == 22);
+static_assert(offsetof(PageRecord, value4) == 24);
+static_assert(offsetof(PageRecord, value5) == 26);
+static_assert(offsetof(PageRecord, text) == 28);
+static_assert(offsetof(PageRecord, padding) == 109);
 
 struct PageFilter {
   int16_t category = 0;

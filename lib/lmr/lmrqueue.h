@@ -39,6 +39,9 @@ struct [[gnu::packed]] LmrRouteStep {
 
   bool operator==(const LmrRouteStep&) const = default;
 };
+static_assert(sizeof(LmrRouteStep) == 4);
+static_assert(offsetof(LmrRouteStep, queue) == 0);
+static_assert(offsetof(LmrRouteStep, flags) == 2);
 
 // Steps are numbered from 1: step k is element k - 1.
 using LmrRoute = std::array<LmrRouteStep, kRouteSteps>;
@@ -56,8 +59,17 @@ struct [[gnu::packed]] ProcessDescRecord {
   os::FixedText<250> reservedText5;
   uint8_t padding = 0;
 };
-static_assert(sizeof(ProcessDescRecord) == 1522 && offsetof(ProcessDescRecord, name) == 388 &&
-              offsetof(ProcessDescRecord, text) == 1019);
+static_assert(sizeof(ProcessDescRecord) == 1522);
+static_assert(offsetof(ProcessDescRecord, processId) == 0);
+static_assert(offsetof(ProcessDescRecord, reserved) == 4);
+static_assert(offsetof(ProcessDescRecord, reservedText1) == 8);
+static_assert(offsetof(ProcessDescRecord, reservedText2) == 259);
+static_assert(offsetof(ProcessDescRecord, name) == 388);
+static_assert(offsetof(ProcessDescRecord, reservedText3) == 517);
+static_assert(offsetof(ProcessDescRecord, reservedText4) == 768);
+static_assert(offsetof(ProcessDescRecord, text) == 1019);
+static_assert(offsetof(ProcessDescRecord, reservedText5) == 1270);
+static_assert(offsetof(ProcessDescRecord, padding) == 1521);
 
 struct ProcessDescFilter {
   int32_t processId = 0;  // The key.

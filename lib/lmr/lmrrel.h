@@ -20,11 +20,25 @@ struct [[gnu::packed]] ReleaseRecord {
   LmrDateTime endTime{kInitialTime};
   os::FixedText<250> text;
 };
-static_assert(sizeof(ReleaseRecord) == 1556 && offsetof(ReleaseRecord, switches) == 14 &&
-              offsetof(ReleaseRecord, shortTexts) == 16 &&
-              offsetof(ReleaseRecord, longTexts) == 259 &&
-              offsetof(ReleaseRecord, startTime) == 1263 &&
-              offsetof(ReleaseRecord, endTime) == 1284 && offsetof(ReleaseRecord, text) == 1305);
+static_assert(sizeof(ReleaseRecord) == 1556);
+static_assert(offsetof(ReleaseRecord, docClassId) == 0);
+static_assert(offsetof(ReleaseRecord, values[0]) == 4);
+static_assert(offsetof(ReleaseRecord, values[1]) == 6);
+static_assert(offsetof(ReleaseRecord, values[2]) == 8);
+static_assert(offsetof(ReleaseRecord, values[3]) == 10);
+static_assert(offsetof(ReleaseRecord, values[4]) == 12);
+static_assert(offsetof(ReleaseRecord, switches[0]) == 14);
+static_assert(offsetof(ReleaseRecord, switches[1]) == 15);
+static_assert(offsetof(ReleaseRecord, shortTexts[0]) == 16);
+static_assert(offsetof(ReleaseRecord, shortTexts[1]) == 97);
+static_assert(offsetof(ReleaseRecord, shortTexts[2]) == 178);
+static_assert(offsetof(ReleaseRecord, longTexts[0]) == 259);
+static_assert(offsetof(ReleaseRecord, longTexts[1]) == 510);
+static_assert(offsetof(ReleaseRecord, longTexts[2]) == 761);
+static_assert(offsetof(ReleaseRecord, longTexts[3]) == 1012);
+static_assert(offsetof(ReleaseRecord, startTime) == 1263);
+static_assert(offsetof(ReleaseRecord, endTime) == 1284);
+static_assert(offsetof(ReleaseRecord, text) == 1305);
 
 struct ReleaseFilter {
   LmrId docClassId = 0;  // The key.
@@ -57,7 +71,11 @@ struct [[gnu::packed]] ReleaseColRecord {
   os::FixedText<250> text;
   uint8_t padding = 0;
 };
-static_assert(sizeof(ReleaseColRecord) == 260 && offsetof(ReleaseColRecord, text) == 8);
+static_assert(sizeof(ReleaseColRecord) == 260);
+static_assert(offsetof(ReleaseColRecord, docClassId) == 0);
+static_assert(offsetof(ReleaseColRecord, columnId) == 4);
+static_assert(offsetof(ReleaseColRecord, text) == 8);
+static_assert(offsetof(ReleaseColRecord, padding) == 259);
 
 struct ReleaseColFilter {
   LmrId docClassId = 0;  // The key. Without it, the column is looked for in every class.
