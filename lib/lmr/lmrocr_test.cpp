@@ -83,5 +83,26 @@ TEST_F(OcrSetupTest, ADeleteThatCannotFinishDeletesNothing) {
   }
 }
 
+TEST_F(OcrSetupTest, AHeaderIsFoundByItsAddressOrByItsClassAndMustKeepItsStamp) {
+  const std::vector<OcrFullTextHeaderRecord> all = ReadAll<LmrOcrFullTextHeader>(database);
+  ASSERT_EQ(all.size(), 2U);
+  const LmrId second = all[1].id;
+  EXPECT_THAT(ReadAll<LmrOcrFullTextHeader>(database, {.id = second}), testing::SizeIs(1));
+  EXPECT_EQ(ReadAll<LmrOcrFullTextHeader>(database, {.docClassId = kOtherClass}).at(0).id, second);
+
+  LmrOcrFullTextHeader fullText;
+  fullText.filter.id = second;
+  ASSERT_EQ(fullText.Open(database, kOpenNormal), kOk);
+  ASSERT_EQ(fullText.Find(), kOk);
+  ASSERT_EQ(fullText.Read(), kOk);
+  EXPECT_EQ(fullText.record.docClassId, kOtherClass);
+  fullText.record.stamp = 0x033CDFCA;  // Another header's.
+  ASSERT_EQ(fullText.Write(kCommit), kOk);
+  EXPECT_EQ(fullText.Read(), 0x21013U);
+  EXPECT_EQ(fullText.Next(), LMR_NOT_FOUND) << "no other header has that address";
+  EXPECT_EQ(fullText.Close(kCloseEnd), kOk);
+  EXPECT_THAT(test::TakeErrorLog(), ElementsAre("0x00021013", "LmrOcrFullTextHeader::Read"));
+}
+
 }  // namespace
 }  // namespace tarnel
