@@ -126,6 +126,14 @@ TEST_F(OpenTest, LockManagerStartedOnDemandEndsAfterItsLastUser) {
   EXPECT_TRUE(test::WaitUntil([] { return !ManagerListens(); }));
 }
 
+// A lock manager that cannot make its socket does not keep a task from working alone.
+TEST_F(OpenTest, NoLockManagerWhereNoneCanListen) {
+  const std::string database = os::NativePath(kDatabaseDirectory);
+  const test::ScopedEnvironment variable("TARNEL_ROOT", "/dev/null/root");
+  EXPECT_EQ(EngineClient().Open("ADMIN", database), kRdmNoLockManager);
+  EXPECT_EQ(EngineClient().Open("ADMIN", database, "o"), kRdmOk);
+}
+
 TEST_F(OpenTest, CallbackHearsOfFailuresButNotOfAnswers) {
   static std::vector<RdmStatus> heard;
   heard.clear();
