@@ -27,6 +27,7 @@ enum Result {
 
 constexpr const char* kMessageFile = "trn_msg";
 constexpr size_t kMaxMessageFileBytes = 255;
+constexpr char kEndOfText = '\x1A';  // Ctrl-Z, which DOS editors put at the end of a text file
 
 void PrintUsage() { std::fputs("Usage:  logline <logfile> <y,n> <msg> \n", stdout); }
 
@@ -52,7 +53,8 @@ Result ReadMessageFile(std::string& message) {
 
   message.assign(bytes, count);
   ReplaceAll(message, "\r\n", "\n");
-  message = message.substr(0, std::min(message.find('\0'), kMaxMessageFileBytes));
+  message = message.substr(
+      0, std::min({message.find('\0'), message.find(kEndOfText), kMaxMessageFileBytes}));
   return closed ? kOk : kErrCloseMessageFile;
 }
 

@@ -50,6 +50,7 @@ TEST_F(LoglineTest, TakesTheMessageFromTheMessageFile) {
       {"one\ntwo", "one\r\ntwo"},
       {std::string(300, 'x'), std::string(255, 'x') + "\r\n"},
       {"a\r\n" + std::string(300, 'x'), "a\r\n" + std::string(253, 'x')},
+      {"typed\r\n\x1A", "typed\r\n"},
   };
   for (const auto& [content, written] : cases) {
     test::PutFile(Path("trn_msg"), content);
