@@ -1,7 +1,7 @@
 // The real ftzoner on a screen, from a new setup to its removal.
 
 #include "apps/ftzoner/ocrftpl.h"
-#include "lib/ocrmodel/ocritpl.h"
+#include "apps/ftzoner/setup_bytes.h"
 #include "lib/zoner/host_protocol.h"
 #include "tests/support/records.h"
 #include "tests/support/sample.h"
@@ -19,6 +19,10 @@ class FtzonerProgramTest : public ::testing::Test {
     return {"ftzoner", {installation.ClassSwitch(docClass), mode}};
   }
 
+  test::HostedProgram StartIxzoner(const std::string& mode) const {
+    return {"ixzoner", {installation.ClassSwitch("Claims"), mode}};
+  }
+
   test::Window Form(const std::string& docClass) const {
     return screen.WaitFor("OCR Full Text and Image Cleanup Setup - '" + docClass + "'");
   }
@@ -29,6 +33,18 @@ class FtzonerProgramTest : public ::testing::Test {
     COcrFullTextTemplate setup(database.get(), installation.ClassId(docClass), nullptr);
     EXPECT_EQ(setup.Load(), kOk);
     return {setup, setup};
+  }
+
+  size_t SettingsRecords() const {
+    const std::unique_ptr<LmrDatabase> database = test::LoginAs("JUDGE");
+    return test::ReadAll<LmrOcrZone>(*database, {.ownerId = installation.ClassId("Claims")}).size();
+  }
+
+  // What one program has stored of the setup of Claims.
+  template <typename SubHeader>
+  std::string Bytes() const {
+    const std::unique_ptr<LmrDatabase> database = test::LoginAs("JUDGE");
+    return test::BytesOfSetup<SubHeader>(*database, installation.ClassId("Claims"));
   }
 
   test::TempRoot root;
@@ -69,22 +85,42 @@ TEST_F(FtzonerProgramTest, TheSampleSetupOpensAndClosesWithoutAQuestion) {
   EXPECT_EQ(program.WaitForCode(), HOSTCODE_EXISTING);
 }
 
-TEST_F(FtzonerProgramTest, ASetupSavedBesideAnOpenIxzonerSurvivesItsSave) {
-  ASSERT_EQ(Start("Claims", "-Delete").WaitForCode(), HOSTCODE_DELETED);
-  test::HostedProgram ixzoner("ixzoner", {installation.ClassSwitch("Claims"), "-Update"});
-  screen.WaitFor(test::SampleInstallation::kClaimPages);
+// Each program stays open while the other deletes its setup of the class and saves it anew, and
+// what the open one then saves leaves the other's setup as it was.
+TEST_F(FtzonerProgramTest, EachProgramLeavesTheOthersSetupAlone) {
+  {
+    test::HostedProgram ixzoner = StartIxzoner("-Update");
+    screen.WaitFor(test::SampleInstallation::kClaimPages);
+    const std::string indexSetup = Bytes<LmrOcrIndexingHeader>();
+    EXPECT_EQ(Start("Claims", "-Delete").WaitForCode(), HOSTCODE_DELETED);
+    EXPECT_EQ(Bytes<LmrOcrIndexingHeader>(), indexSetup);
 
-  test::HostedProgram ftzoner = Start("Claims", "-Add");
-  Form("Claims").Keys("Tab Tab Tab e x alt+s alt+c");
-  EXPECT_EQ(ftzoner.WaitForCode(), HOSTCODE_SAVED);
-  screen.WaitFor("OCR Index and Zoning Setup").Keys("alt+s alt+c");
-  EXPECT_EQ(ixzoner.WaitForCode(), HOSTCODE_EXISTING);
+    test::HostedProgram ftzoner = Start("Claims", "-Add");
+    const test::Window form = Form("Claims");
+    form.Keys("Tab Tab Tab e x alt+i");  // Excel, and the first settings record of the class.
+    screen.WaitFor("Image Processing Setup").Dismiss("alt+v Return");
+    form.Keys("alt+s alt+c");
+    EXPECT_EQ(ftzoner.WaitForCode(), HOSTCODE_SAVED);
+    EXPECT_EQ(Bytes<LmrOcrIndexingHeader>(), indexSetup);
+    EXPECT_EQ(Stored("Claims").first.m_outputFormat, kExcel);
+    EXPECT_EQ(SettingsRecords(), 1U);
 
-  EXPECT_EQ(Stored("Claims").first.m_outputFormat, kExcel);
-  const std::unique_ptr<LmrDatabase> database = test::LoginAs("JUDGE");
-  COcrIndexTemplate index(database.get(), installation.ClassId("Claims"), nullptr);
-  EXPECT_EQ(index.LoadAll(), kOk);
-  EXPECT_EQ(index.m_sampleFile, test::SampleInstallation::kClaimPages);
+    const std::string fullTextSetup = Bytes<LmrOcrFullTextHeader>();
+    screen.WaitFor("OCR Index and Zoning Setup").Keys("alt+s alt+c");
+    EXPECT_EQ(ixzoner.WaitForCode(), HOSTCODE_EXISTING);
+    EXPECT_EQ(Bytes<LmrOcrFullTextHeader>(), fullTextSetup);
+  }
+  {
+    test::HostedProgram ftzoner = Start("Claims", "-Update");
+    const test::Window form = Form("Claims");
+    const std::string fullTextSetup = Bytes<LmrOcrFullTextHeader>();
+    EXPECT_EQ(StartIxzoner("-Delete").WaitForCode(), HOSTCODE_DELETED);
+    EXPECT_EQ(Bytes<LmrOcrFullTextHeader>(), fullTextSetup);
+
+    form.Keys("alt+s alt+c");
+    EXPECT_EQ(ftzoner.WaitForCode(), HOSTCODE_EXISTING);
+    EXPECT_EQ(Bytes<LmrOcrFullTextHeader>(), fullTextSetup);
+  }
   EXPECT_THAT(test::ErrorLogLines(), ::testing::IsEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "apps/ftzoner/ocrftpl.h"
 
+#include "apps/ftzoner/setup_bytes.h"
 #include "lib/ocrmodel/model_fixture.h"
 
 namespace tarnel {
@@ -109,7 +110,7 @@ TEST_F(FullTextTemplateTest, NoticesEachUnsavedChangeAndKeepsNoLocks) {
 class TwoProgramsTest : public test::ModelTest {
  protected:
   struct Program {
-    std::function<ResultCode()> save, remove;
+    std::function<ResultCode()> save, load, remove;
     std::function<std::string()> stored;
   };
 
@@ -120,32 +121,26 @@ class TwoProgramsTest : public test::ModelTest {
     index.m_cleanupEdited = fullText.m_cleanupEdited = true;
   }
 
-  // The bytes of all that belongs to one kind of setup.
-  template <typename SubHeader>
-  std::string BytesOfSetup(const auto& ofHeader, const auto& ofSettings) {
-    std::string bytes;
-    const auto add = [&](const auto& value) {
-      bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-    };
-    const auto subHeader = Stored<SubHeader>().at(0);
-    add(subHeader);
-    add(Stored<LmrOcrTemplateSelection>({.headerId = subHeader.id}).at(0));
-    for (const auto& zone : Stored<LmrOcrZone>({subHeader.id})) add(zone);
-    add(ofSettings(Stored<LmrOcrZone>({classId}).at(0)));
-    return bytes + ofHeader(Stored<LmrOcrHeader>().at(0));
-  }
-
-  // `busy` saves, changes and deletes its setup around that of `idle`.
+  // `busy` saves, changes and deletes its setup around that of `idle`, which loads while `busy` has
+  // a setup and saves once `busy` has none.
   void ExpectNoHarm(const Program& busy, const Program& idle) {
     ASSERT_EQ(idle.save(), kOk);
     const std::string before = idle.stored();
-    for (const auto& step : {busy.save, busy.save, busy.remove, busy.save}) {
+    for (const auto& step : {busy.save, idle.load, busy.save, busy.remove}) {
       ASSERT_EQ(step(), kOk);
       EXPECT_EQ(idle.stored(), before);
     }
+    ASSERT_EQ(idle.save(), kOk);
+    ExpectHeaderNamesWhatIsStored();
+
     ASSERT_EQ(idle.remove(), kOk);
-    ASSERT_EQ(busy.remove(), kOk);
     EXPECT_THAT(OcrRecordCounts(), ElementsAre(0, 0, 0, 0, 0));
+  }
+
+  void ExpectHeaderNamesWhatIsStored() {
+    const auto header = Stored<LmrOcrHeader>().at(0);
+    EXPECT_EQ(header.indexingHeaderId != 0, !Stored<LmrOcrIndexingHeader>().empty());
+    EXPECT_EQ(header.fullTextHeaderId != 0, !Stored<LmrOcrFullTextHeader>().empty());
   }
 
   const LmrId classId = test::AddDocClass(database, {.route = {kQueueScan}}).id;
@@ -157,15 +152,9 @@ class TwoProgramsTest : public test::ModelTest {
   const Program ixzoner{
       .save =
           [this] { return SaveIndexZone(index, 1, static_cast<int16_t>(++index.m_streakWidth)); },
+      .load = [this] { return index.LoadAll(); },
       .remove = [this] { return index.DeleteIndexingData(classId); },
-      .stored =
-          [this] {
-            return BytesOfSetup<LmrOcrIndexingHeader>(
-                [](const auto& header) {
-                  return std::to_string(header.indexingHeaderId) + header.sampleFile.str();
-                },
-                [](const auto& record) { return record.settings.indexing; });
-          }};
+      .stored = [this] { return test::BytesOfSetup<LmrOcrIndexingHeader>(database, classId); }};
 
   const Program ftzoner{
       .save =
@@ -174,13 +163,9 @@ class TwoProgramsTest : public test::ModelTest {
             ++fullText.m_streakWidth;
             return fullText.Save(headerId);
           },
+      .load = [this] { return fullText.Load(); },
       .remove = [this] { return fullText.DeleteFullTextData(classId); },
-      .stored =
-          [this] {
-            return BytesOfSetup<LmrOcrFullTextHeader>(
-                [](const auto& header) { return std::to_string(header.fullTextHeaderId); },
-                [](const auto& record) { return record.settings.fullText; });
-          }};
+      .stored = [this] { return test::BytesOfSetup<LmrOcrFullTextHeader>(database, classId); }};
 };
 
 TEST_F(TwoProgramsTest, FtzonerLeavesTheIndexSetupAlone) { ExpectNoHarm(ftzoner, ixzoner); }
