@@ -32,29 +32,45 @@ std::map<ResultCode, std::string> ReadMessageFile() {
   return texts;
 }
 
-// The first group of every match in the headers below `folder`.
-std::vector<std::string> DeclaredValues(std::string_view folder, const std::regex& pattern) {
+// The first group of every match in the headers below the folders.
+std::vector<std::string> DeclaredValues(std::initializer_list<std::string_view> folders,
+                                        const std::regex& pattern) {
   std::vector<std::string> values;
-  for (const auto& file : std::filesystem::recursive_directory_iterator(test::SourcePath(folder))) {
-    if (file.path().extension() != ".h") continue;
-    const std::string source = test::GetFile(file.path().string());
-    for (std::sregex_iterator match(source.begin(), source.end(), pattern), end; match != end;
-         ++match) {
-      values.push_back((*match)[1]);
+  for (const std::string_view folder : folders) {
+    for (const auto& file :
+         std::filesystem::recursive_directory_iterator(test::SourcePath(folder))) {
+      if (file.path().extension() != ".h") continue;
+      const std::string source = test::GetFile(file.path().string());
+      for (std::sregex_iterator match(source.begin(), source.end(), pattern), end; match != end;
+           ++match) {
+        values.push_back((*match)[1]);
+      }
     }
   }
   EXPECT_FALSE(values.empty());
   return values;
 }
 
+// Whether a code's text is looked up in the message file. The release setup keeps codes of a
+// facility of its own, with their texts beside them.
+bool IsLookedUp(ResultCode code) {
+  const Facility facility = FacilityOf(code);
+  return facility == Facility::kDatabase || facility == Facility::kUtility ||
+         facility == Facility::kApplication;
+}
+
 TEST(MessageFileTest, HasATextForEveryDeclaredCodeAndEngineStatus) {
   const auto texts = ReadMessageFile();
-  for (const std::string& code :
-       DeclaredValues("lib", std::regex(R"(inline constexpr ResultCode \w+ = 0x(\w+);)"))) {
-    EXPECT_TRUE(texts.contains(std::stoul(code, nullptr, 16))) << "0x" << code;
+  for (const std::string& declared :
+       DeclaredValues({"lib", "apps", "platform", "filters"},
+                      std::regex(R"(\n(?:inline )?constexpr ResultCode \w+ = 0x(\w+);)"))) {
+    const auto code = static_cast<ResultCode>(std::stoul(declared, nullptr, 16));
+    if (IsLookedUp(code)) {
+      EXPECT_TRUE(texts.contains(code)) << "0x" << declared;
+    }
   }
   for (const std::string& status :
-       DeclaredValues("platform/rdm", std::regex(R"(constexpr RdmStatus \w+ = (-?[1-9]\d*);)"))) {
+       DeclaredValues({"platform/rdm"}, std::regex(R"(constexpr RdmStatus \w+ = (-?[1-9]\d*);)"))) {
     EXPECT_TRUE(texts.contains(LmrFoldStatus(static_cast<RdmStatus>(std::stoi(status))))) << status;
   }
 }
