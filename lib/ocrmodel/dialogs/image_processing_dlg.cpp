@@ -74,10 +74,11 @@ void CImageProcessingDlg::LoadControls() {
   ShowLineRemoval(template_.m_lineRemovalH, template_.m_lineRemovalV);
 }
 
+// The two switches count by what OK would store. One direction on is a setting of Line Removal
+// Properties, and no change.
 bool CImageProcessingDlg::ValuesChanged() const {
-  const int32_t lineRemoval = form_->lineRemoval->isChecked();
   return CSettingsDlg::ValuesChanged() || form_->imageFilters->isChecked() != FiltersOn() ||
-         lineRemoval != template_.m_lineRemovalH || lineRemoval != template_.m_lineRemovalV;
+         lineRemovalH_ != template_.m_lineRemovalH || lineRemovalV_ != template_.m_lineRemovalV;
 }
 
 void CImageProcessingDlg::SaveControls() {

@@ -69,6 +69,16 @@ TEST_F(ImageProcessingDlgTest, TheDirectionsChosenInLineRemovalPropertiesSurvive
   });
   EXPECT_EQ(setup.m_lineRemovalH, 0);
   EXPECT_EQ(setup.m_lineRemovalV, 1);
+
+  // Only a click on the box, which switches both, is a change.
+  Run([&] { test::Press(dialog, Qt::Key_Escape); });
+  EXPECT_TRUE(boxes.shown.empty());
+  Run([&] {
+    test::Click(dialog, "Line Removal");
+    test::Click(dialog, "Line Removal");
+    CancelAndAnswer(dialog, os::BoxAnswer::kYes);
+  });
+  EXPECT_EQ(setup.m_lineRemovalH, 0);
 }
 
 TEST_F(ImageProcessingDlgTest, FiltersComeBackWhenTheyAreSwitchedOnAgain) {
