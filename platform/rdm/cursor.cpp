@@ -9,7 +9,7 @@
 namespace tarnel::rdm {
 namespace {
 
-constexpr size_t kDeletedRemembered = 256;
+constexpr size_t kPlacesRemembered = 256;
 
 Direction DirectionOf(Step step) {
   return step == Step::kFirst || step == Step::kNext ? Direction::kForward : Direction::kBackward;
@@ -45,6 +45,16 @@ void Cursor::MakeCurrent(Row& row) {
   std::swap(row_, row);
   address_ = row_.address;
   hasCurrent_ = loaded_ = true;
+  Remember(row_);
+}
+
+void Cursor::Remember(const Row& row) {
+  if (!places_.empty() && places_.front().address == row.address) {
+    places_.front().values = row.values;
+    return;
+  }
+  if (places_.size() == kPlacesRemembered) places_.pop_back();
+  places_.push_front({row.address, row.values, {}});
 }
 
 // Moves the positions in the row's key and sets to it.
@@ -81,9 +91,11 @@ RdmStatus Cursor::SetCurrent(RdmAddress address) {
   if (address == 0) return kRdmOk;
   const RdmStatus status = workspace_.Fetch(address, row_);
   hasCurrent_ = loaded_ = status == kRdmOk;
+  if (status == kRdmOk) Remember(row_);
   if (status == kRdmNoSuchRecord) {
-    const auto deleted = std::ranges::find(deleted_, address, &Row::address);
-    if (deleted != deleted_.end()) StandOn(*deleted);
+    // Whoever deleted it, the positions go back to where it stood.
+    const auto gone = std::ranges::find(places_, address, &Row::address);
+    if (gone != places_.end()) StandOn(*gone);
   }
   return status;
 }
@@ -245,8 +257,7 @@ RdmStatus Cursor::Delete() {
   TARNEL_TRY(Load());
   workspace_.Erase(address_);
   hasCurrent_ = loaded_ = false;
-  if (deleted_.size() == kDeletedRemembered) deleted_.pop_back();
-  deleted_.push_front({address_, row_.values, {}});
+  Remember(row_);
   return kRdmOk;
 }
 
@@ -263,6 +274,7 @@ RdmStatus Cursor::Connect(RdmSet set) {
   }
   row_.values[index] = EncodeInt(position.owner);
   workspace_.Put(row_);
+  Remember(row_);
   position.member = address_;
   return kRdmOk;
 }

@@ -58,6 +58,7 @@ class Cursor {
   RdmStatus MoveTo(Order order, const Place& from, Direction direction,
                    const std::string* value = nullptr);
   void MakeCurrent(Row& row);
+  void Remember(const Row& row);
   void StandOn(const Row& row);
   RdmStatus Fill(RdmRecordType type, std::span<const std::byte> record, Row& row);
 
@@ -76,8 +77,9 @@ class Cursor {
   std::string lastKeyValue_;
   std::map<RdmSet, SetPosition> sets_;
 
-  // Where the latest deleted records stood, for a caller that returns to one after other steps.
-  std::deque<Row> deleted_;
+  // Where the records last made current stood, without their content: for a caller that returns to
+  // one after other steps, when it has been deleted meanwhile by this task or another.
+  std::deque<Row> places_;
 };
 
 }  // namespace tarnel::rdm

@@ -252,6 +252,44 @@ TEST_F(CursorTest, StepFromADeletedRecordGoesOnFromWhereItStood) {
   EXPECT_EQ(client.Current(), fields[2]);
 }
 
+// Another program deletes the record between two steps, and meanwhile other record objects of this
+// task have moved the positions in the key and the set.
+TEST_F(CursorTest, StepFromARecordThatAnotherTaskDeletedGoesOnFromWhereItStood) {
+  const RdmAddress fieldTemplate = Add(kRecFieldTpl);
+  const RdmAddress docClass = Add(kRecDocClass);
+  const RdmAddress otherClass = Add(kRecDocClass);
+  std::vector<RdmAddress> fields;
+  std::vector<RdmAddress> zones;
+  for (const int32_t key : {1, 2, 3, 4}) {
+    fields.push_back(AddField(docClass, fieldTemplate));
+    zones.push_back(Add(kRecOcrZone, {key}));
+  }
+  AddField(otherClass, fieldTemplate);
+  CommitAndBegin();
+
+  ASSERT_EQ(RdmKeyFind(kKeyOcrZoneOwner, os::BytesOf(int32_t{3}), task, 0), kRdmOk);
+  ASSERT_EQ(RdmSetCurrentMember(kSetClassFields, fields[2], task, 0), kRdmOk);
+  ASSERT_EQ(RdmKeyFirst(kKeyOcrZoneOwner, task, 0), kRdmOk);
+  Own(kSetClassFields, otherClass);
+  ASSERT_EQ(RdmSetFirst(kSetClassFields, task, 0), kRdmOk);
+
+  test::EngineClient other;
+  ASSERT_EQ(other.Open("OTHER"), kRdmOk);
+  ASSERT_EQ(other.BeginWriting(kRecOcrZone), kRdmOk);
+  for (const RdmAddress address : {zones[2], fields[2]}) {
+    ASSERT_EQ(RdmSetCurrent(address, other.task, 0), kRdmOk);
+    ASSERT_EQ(RdmDelete(other.task, 0), kRdmOk);
+  }
+  ASSERT_EQ(other.Commit(), kRdmOk);
+
+  ASSERT_EQ(RdmSetCurrent(zones[2], task, 0), kRdmNoSuchRecord);
+  ASSERT_EQ(RdmKeyNext(kKeyOcrZoneOwner, task, 0), kRdmOk);
+  EXPECT_EQ(client.Current(), zones[3]);
+  ASSERT_EQ(RdmSetCurrentMember(kSetClassFields, fields[2], task, 0), kRdmNoSuchRecord);
+  ASSERT_EQ(RdmSetNext(kSetClassFields, task, 0), kRdmOk);
+  EXPECT_EQ(client.Current(), fields[3]);
+}
+
 TEST_F(CursorTest, NothingIsReadOrChangedWithoutAValidCurrentRecord) {
   const RdmAddress kept = Add(kRecDocClass, {1, 1});
   const RdmAddress deleted = Add(kRecDocClass);
