@@ -130,9 +130,21 @@ ResultCode COcrFullTextTemplate::DeleteFullTextHeader(int32_t docClassId) {
 
 ResultCode COcrFullTextTemplate::ChangesPending() {
   if (m_fullTextHeaderId == 0) return kErrHeaderMissing;
+  if (m_lockMask != 0) return CompareWithStored();
 
-  // One set of read locks for all four; the comparison that ends the chain frees it.
-  const ScopedLockOption locks(m_lockMask, m_lockMask != 0 ? m_lockMask : kLockOcrSetup);
+  // One set of read locks for all four; the comparison that ends the chain frees it. A failure
+  // ends the chain early, with the locks of the steps before it still held, and they would keep
+  // every other program from saving a setup.
+  ResultCode result = kOk;
+  {
+    const ScopedLockOption locks(m_lockMask, kLockOcrSetup);
+    result = CompareWithStored();
+  }
+  if (!IsAnswer(result)) m_pDatabase->ReleaseReadLocks();
+  return result;
+}
+
+ResultCode COcrFullTextTemplate::CompareWithStored() {
   TARNEL_TRY(HeaderChanged());
   TARNEL_TRY(FullTextHeaderChanged());
   TARNEL_TRY(SpellModeChanged());

@@ -48,6 +48,7 @@ class COcrFullTextTemplate : public COcrTemplate, public FullTextSettings {
   ResultCode AddFullTextHeader();
   ResultCode UpdateFullTextHeader();
   ResultCode DeleteFullTextHeader(int32_t docClassId);
+  ResultCode CompareWithStored();
   ResultCode FullTextHeaderChanged();
   void FillFullTextHeader(OcrFullTextHeaderRecord& header) const;
 };

@@ -103,6 +103,10 @@ TEST_F(FullTextTemplateTest, NoticesEachUnsavedChangeAndKeepsNoLocks) {
     EXPECT_EQ(setup.ChangesPending(), kAnswerYes);
     EXPECT_TRUE(database.heldLocks().empty());
   }
+
+  // A comparison that fails keeps no locks either.
+  ASSERT_EQ(Save(), kOk);
+  FailEachEngineCall([&] { return setup.ChangesPending(); }, [] {});
 }
 
 // Both programs are open on a class whose route has neither queue yet, each with its own connection
