@@ -180,9 +180,12 @@ bool CImageViewerDlg::LoadDocument() {
   return false;
 }
 
+// Every zone needs its page. Only the setup's own file is let off, as long as it has not shrunk
+// since it was last shown: a setup that no longer fits it must still be seen to be mended.
 bool CImageViewerDlg::HoldsAllZones() const {
   const int pages = display_->Get(kPageCount);
-  return pages >= app_.pageCount || !zones_.HasZoneBeyondPage(pages);
+  if (!zones_.HasZoneBeyondPage(pages)) return true;
+  return app_.GetSampleFile() == setup_.m_sampleFile && pages >= app_.pageCount;
 }
 
 // One attempt: the previous file may itself have been replaced by a shorter one.

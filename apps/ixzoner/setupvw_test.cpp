@@ -162,12 +162,19 @@ TEST_F(FormTest, ASampleThatCannotServeLeavesTheSetupAlone) {
   EXPECT_EQ(Load()->setup().m_sampleFile, kSample);
 }
 
-TEST_F(FormTest, AMissingSampleCanBeReplacedByOneWithABlankInItsPath) {
+TEST_F(FormTest, AMissingSampleGivesWayToAFileThatHoldsTheZonesWhateverItsPath) {
   Given({{2, ZONE_MANUAL, "Due"}});
   PutScan("C:\\NEW SCANS\\A.TIF", 2);
+  PutScan("C:\\ONE.TIF", 1);
   ASSERT_EQ(os::Remove(kSample), os::Error::kNone);
   ASSERT_TRUE(Start("-u"));
   ExpectBoxes({"C:\\SCANS\\FIRST.TIF not found."});
+
+  // Without a page shown before, a file too short for the zones is refused all the same.
+  Browse("C:\\ONE.TIF");
+  ExpectBoxes({"The new sample file contains fewer pages",
+               "The Display Viewer could not open image 'C:\\SCANS\\FIRST.TIF'."});
+  EXPECT_EQ(Status(), "0/0 0/0");
   Browse("C:\\NEW SCANS\\A.TIF");
   Click(form(), "Save");
   EXPECT_TRUE(Close());
