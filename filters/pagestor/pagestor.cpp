@@ -220,7 +220,9 @@ StorageError StartPageInFile(TiffInstance& tiff) {
   TARNEL_TRY(AttachWriter(tiff, tiff.file, os::Disposition::kOpenExisting));
   TiffPageLink& link = tiff.page.link;
   TARNEL_TRY(TiffGoToPageForChange(tiff.file, tiff.pageNumber - 1, link));
-  const uint64_t end = BlkHandle(tiff.file.reader).LengthAtOpen();
+  // A directory, and the values in its block, must start on a word boundary.
+  uint64_t end = BlkHandle(tiff.file.reader).LengthAtOpen();
+  end += end % 2;
   if (end + kIfdBlockSize > kMaxFileSize) return SFE_NOTSUPPORTED;
   link.next = std::exchange(link.directory, end);
   tiff.newSubfileType &= ~kPageOfMany;

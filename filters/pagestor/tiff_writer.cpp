@@ -138,6 +138,7 @@ StorageError WriteTable(TiffInstance& tiff, const std::vector<Number>& values, u
     return SFE_NONE;
   }
   const auto bytes = std::as_bytes(std::span(values));
+  tiff.page.writePosition += tiff.page.writePosition % 2;  // Values start on a word boundary.
   TARNEL_TRY(BlkWriteAt(tiff.file.reader, tiff.page.writePosition, bytes));
   field = static_cast<uint32_t>(tiff.page.writePosition);
   tiff.page.writePosition += bytes.size();

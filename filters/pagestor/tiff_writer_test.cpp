@@ -177,6 +177,23 @@ TEST_F(TiffWriterTest, InsertsAndDeletesPagesAnywhere) {
   }
 }
 
+// Pages of odd sizes: what lies behind their data would start on odd offsets.
+TEST_F(TiffWriterTest, StartsDirectoriesAndTablesOnWordBoundaries) {
+  const Picture odd = SamplePicture(3, 3, 8);
+  ASSERT_EQ(AddPage(tiff, 0, odd), SFE_NONE);
+  ASSERT_EQ(GetFile(kName).size() % 2, 1);
+  ASSERT_EQ(AddPage(tiff, 2, odd), SFE_NONE);
+  tiff.Set(SFI_ROWSPERSTRIP, 1);
+  ASSERT_EQ(AddPage(tiff, 1, odd), SFE_NONE);
+  EXPECT_THAT(ReadPages(path), ElementsAre(odd, odd, odd));
+  const Tiff judge = OpenTiff(path, "r");
+  do {
+    EXPECT_EQ(TIFFCurrentDirOffset(judge.get()) % 2, 0);
+  } while (TIFFReadDirectory(judge.get()));
+  EXPECT_EQ(FirstEntry(TIFFTAG_STRIPOFFSETS).value % 2, 0);
+  EXPECT_EQ(FirstEntry(TIFFTAG_STRIPBYTECOUNTS).value % 2, 0);
+}
+
 TEST_F(TiffWriterTest, LeavesAloneAFileThatItCannotChangeSoundly) {
   const auto expectRefusal = [&](StorageError error) {
     const std::string before = GetFile(kName);
