@@ -5,10 +5,10 @@
 namespace tarnel::filters {
 namespace {
 
+// Reading into a block that stays in the cache, and copying from there, takes less time than
+// reading straight into the caller's memory, even for a transfer of the largest size.
 constexpr size_t kReadAheadSize = 128 * kBlockSize;
-
-// Up to this size a second copy costs less than a system call.
-constexpr size_t kMaxShortRead = 16 * kBlockSize;
+static_assert(kReadAheadSize > kMaxStorageSize);
 
 size_t ReadFile(BlkReader& reader, uint64_t position, std::span<std::byte> destination) {
   size_t count = 0;
@@ -83,7 +83,7 @@ int BlkGetc(BlkReader& reader) {
 size_t BlkRead(BlkReader& reader, std::span<std::byte> destination) {
   if (destination.size() < kBlockSize) return ReadBuffered(reader, destination, kBlockSize);
   size_t count = 0;
-  if (destination.size() <= kMaxShortRead && reader.position == reader.dataEnd) {
+  if (reader.position == reader.dataEnd) {
     count = ReadBuffered(reader, destination, kReadAheadSize);
   } else {
     count = ReadFile(reader, reader.position, destination);

@@ -50,8 +50,8 @@ void BlkFlush(BlkReader& reader);
 int BlkGetc(BlkReader& reader);
 
 // Returns how many bytes it read: fewer than asked for at the end or after a failure. What is as
-// large as a block passes the block by, unless it is one of a row of such reads that are still
-// short, as lines are: those are served from one larger block.
+// large as a block passes the block by, unless it goes on where the last such read ended: a row of
+// those, as lines and strips are, is served from one larger block.
 size_t BlkRead(BlkReader& reader, std::span<std::byte> destination);
 
 // Seeks and reads; SFE_READ unless `destination` is filled.
