@@ -80,6 +80,19 @@ TEST_F(OpenTest, RecordOfTheWrongSizeNeverReachesTheCaller) {
   EXPECT_EQ(RdmRecordFirst(kRecDocClass, client.task, 0), kRdmBadDatabase);
 }
 
+// A new record must not take the place of a stored one, whatever the file says of the addresses.
+TEST_F(OpenTest, DamagedAddressCounterCostsNoRecord) {
+  EngineClient client;
+  ASSERT_EQ(client.Open("ADMIN"), kRdmOk);
+  ASSERT_EQ(client.Store(kRecDocClass, {1, 1}), kRdmOk);
+  rdm::Connection tamperer;
+  ASSERT_EQ(tamperer.Open(os::NativePath(kSetupFile), 0), kRdmOk);
+  ASSERT_EQ(tamperer.Execute("DELETE FROM last_address"), kRdmOk);
+
+  EXPECT_EQ(client.Store(kRecDocClass, {2, 2}), kRdmOk);
+  EXPECT_THAT(client.All(kRecDocClass), ElementsAre(Numbers{1, 1}, Numbers{2, 2}));
+}
+
 // As a backup copied over it does. A file that SQLite had mapped would end the program here.
 TEST_F(OpenTest, FileCutShortWhileItIsOpenGivesAStatus) {
   EngineClient client;

@@ -2,6 +2,7 @@
 // row's value in that index followed by its address, so that a step in any order is one seek.
 #include "platform/rdm/store.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -151,6 +152,7 @@ RdmStatus Store::PrepareTable(const RdmRecordInfo& info) {
       {&table.replace, "REPLACE INTO " + name + " VALUES(?, ?, ?, ?)"},
       {&table.erase, "DELETE FROM " + name + " WHERE address = ?"},
       {&table.getLast, "SELECT address FROM " + last + " WHERE type = ?"},
+      {&table.getHighest, "SELECT coalesce(max(address), 0) FROM " + name},
       {&table.setLast, "REPLACE INTO " + last + " VALUES(?, ?)"},
   };
   for (const Order order : OrdersOf(info.type)) {
@@ -203,15 +205,22 @@ RdmStatus Store::Scan(Order order, const Place& from, Direction direction, Row& 
 }
 
 RdmStatus Store::LastAddress(RdmRecordType type, RdmAddress& address) {
-  Statement::Run run(TableOf(type).getLast);
-  const RdmStatus status = run.Integer(type).Step();
-  if (status == kRdmNotFound) {
-    address = RdmRecord(type).fileNumber << kRdmSlotBits;
-    return kRdmOk;
+  Table& table = TableOf(type);
+  address = RdmRecord(type).fileNumber << kRdmSlotBits;
+  Statement::Run last(table.getLast);
+  const RdmStatus status = last.Integer(type).Step();
+  if (status != kRdmNotFound) {
+    TARNEL_TRY(status);
+    if (!IsAddressOf(type, last.IntegerAt(0))) return kRdmBadDatabase;
+    address = static_cast<RdmAddress>(last.IntegerAt(0));
   }
-  TARNEL_TRY(status);
-  if (!IsAddressOf(type, run.IntegerAt(0))) return kRdmBadDatabase;
-  address = static_cast<RdmAddress>(run.IntegerAt(0));
+  // Should the file have lost the count, a new record must still not replace a stored one.
+  Statement::Run highest(table.getHighest);
+  TARNEL_TRY(highest.Step());
+  const int64_t stored = highest.IntegerAt(0);
+  if (stored == 0) return kRdmOk;
+  if (!IsAddressOf(type, stored)) return kRdmBadDatabase;
+  address = std::max(address, static_cast<RdmAddress>(stored));
   return kRdmOk;
 }
 

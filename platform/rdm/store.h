@@ -46,7 +46,7 @@ class Store {
 
  private:
   struct Table {
-    Statement fetch, update, replace, erase, getLast, setLast;
+    Statement fetch, update, replace, erase, getLast, getHighest, setLast;
     std::array<Statement, kMaxIndexes + 1> forward, backward;
   };
 
