@@ -113,11 +113,22 @@ Error ReplaceFile(std::string_view path, std::span<const std::byte> content) {
 }
 
 Error Remove(std::string_view path) {
+  bool removed = false;
+  return RemoveIf(
+      path, [](const File&) { return true; }, removed);
+}
+
+Error RemoveIf(std::string_view path, const std::function<bool(const File&)>& stillToGo,
+               bool& removed) {
+  removed = false;
   TARNEL_TRY(InjectedFault(Operation::kRemove, path));
   const std::string native = NativePath(path);
   File hold;
   TARNEL_TRY(HoldForNameChange(path, native, hold));
-  return Check(::unlink(native.c_str()));
+  if (hold.IsOpen() && !stillToGo(hold)) return Error::kNone;
+  TARNEL_TRY(Check(::unlink(native.c_str())));
+  removed = true;
+  return Error::kNone;
 }
 
 Error Rename(std::string_view from, std::string_view to) {

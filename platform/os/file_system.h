@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/os/bytes.h"
 #include "platform/os/error.h"
+#include "platform/os/file.h"
 
 namespace tarnel::os {
 
@@ -44,6 +46,12 @@ Error ReplaceFile(std::string_view path, std::span<const std::byte> content);
 
 // Removes a file or a symbolic link. A file that is held gives kSharingViolation.
 Error Remove(std::string_view path);
+
+// The same, but a file goes only when `stillToGo` says so. It is asked while the file is held for
+// the removal, so nobody can change the file between the answer and the removal. `removed` tells
+// whether the name is gone.
+Error RemoveIf(std::string_view path, const std::function<bool(const File&)>& stillToGo,
+               bool& removed);
 
 // Renames a file or a directory. An existing target gives kAccessDenied, a file that is held
 // kSharingViolation.

@@ -24,6 +24,29 @@ TEST_F(FileSystemTest, RenameNeverOverwrites) {
   EXPECT_EQ(test::GetFile("C:\\TARNEL\\A") + test::GetFile("C:\\B"), "ab");
 }
 
+TEST_F(FileSystemTest, RemoveIfAsksUnderTheHoldAndKeepsWhatItMayNotRemove) {
+  test::PutFile("C:\\A", "abc");
+  bool removed = true;
+  uint64_t seen = 0;
+  const auto onlyEmpty = [&](const File& file) { return (seen = file.LengthAtOpen()) == 0; };
+  EXPECT_EQ(RemoveIf("C:\\A", onlyEmpty, removed), Error::kNone);
+  EXPECT_FALSE(removed);
+  EXPECT_EQ(seen, 3U);
+  EXPECT_EQ(test::GetFile("C:\\A"), "abc");
+
+  File held;
+  ASSERT_EQ(held.Open("C:\\A", Access::kRead, Share::kDenyWrite), Error::kNone);
+  EXPECT_EQ(RemoveIf(
+                "C:\\A", [](const File&) { return true; }, removed),
+            Error::kSharingViolation);
+  held.Close();
+  EXPECT_EQ(RemoveIf(
+                "C:\\A", [](const File&) { return true; }, removed),
+            Error::kNone);
+  EXPECT_TRUE(removed);
+  EXPECT_FALSE(Exists("C:\\A"));
+}
+
 TEST_F(FileSystemTest, ReplaceKeepsSpellingPermissionsAndLinks) {
   test::PutFile("C:\\Target", "old");
   ASSERT_EQ(SetStatus("C:\\Target", {.permissions = 0660}), Error::kNone);
