@@ -98,8 +98,19 @@ ResultCode BatchStore::Close(BatchFile& file) {
   return cause == os::Error::kNone ? kOk : Fail(kErrCloseBatchFile, cause);
 }
 
+// A writer may fill a file of the wrong size between the look at its size and its removal. It is
+// then opened afresh, once; a file that keeps changing waits for the next scan.
 ResultCode BatchStore::OpenNamed(std::string_view name, OpenOptions options, BatchFile& file,
                                  BatchImage& image) {
+  bool refilled = false;
+  ResultCode result = OpenOnce(name, options, file, image, refilled);
+  if (refilled) result = OpenOnce(name, options, file, image, refilled);
+  return refilled ? LMR_NOT_FOUND : result;
+}
+
+ResultCode BatchStore::OpenOnce(std::string_view name, OpenOptions options, BatchFile& file,
+                                BatchImage& image, bool& refilled) {
+  refilled = false;
   const std::string path = PathOf(name);
   os::File handle;
   const auto open = [&] {
@@ -117,7 +128,7 @@ ResultCode BatchStore::OpenNamed(std::string_view name, OpenOptions options, Bat
 
   if (handle.LengthAtOpen() != sizeof(BatchImage)) {
     handle.Close();
-    return RemoveCorrupt(path);
+    return RemoveCorrupt(path, refilled);
   }
   cause = handle.ReadExactly(os::WritableBytesOf(image));
   if (cause != os::Error::kNone) return Fail(kErrFileRead, cause);
@@ -127,11 +138,18 @@ ResultCode BatchStore::OpenNamed(std::string_view name, OpenOptions options, Bat
   return kOk;
 }
 
-ResultCode BatchStore::RemoveCorrupt(const std::string& path) {
-  if (const os::Error cause = os::Remove(path); cause != os::Error::kNone) {
+ResultCode BatchStore::RemoveCorrupt(const std::string& path, bool& refilled) {
+  const auto hasWrongSize = [](const os::File& held) {
+    return held.LengthAtOpen() != sizeof(BatchImage);
+  };
+  bool removed = false;
+  if (const os::Error cause = os::RemoveIf(path, hasWrongSize, removed);
+      cause != os::Error::kNone) {
     Fail(kErrRemoveBatchFile, cause, "Deletion failed for corrupt batch file " + path);
-  } else {
+  } else if (removed) {
     Fail(kErrCorruptBatchFile, cause, "Corrupt batch file " + path + " was deleted");
+  } else {
+    refilled = true;
   }
   return kErrCorruptBatchFile;
 }

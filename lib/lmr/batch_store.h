@@ -75,7 +75,9 @@ class BatchStore {
   std::string PathOf(std::string_view name) const;
   ResultCode OpenNamed(std::string_view name, OpenOptions options, BatchFile& file,
                        BatchImage& image);
-  ResultCode RemoveCorrupt(const std::string& path);
+  ResultCode OpenOnce(std::string_view name, OpenOptions options, BatchFile& file,
+                      BatchImage& image, bool& refilled);
+  ResultCode RemoveCorrupt(const std::string& path, bool& refilled);
   ResultCode Create(std::string_view name, const BatchImage& image, NewFile& file);
   ResultCode DiscardOnFailure(NewFile& file, ResultCode result);
   ResultCode MarkRetired(BatchFile& file, BatchImage image);

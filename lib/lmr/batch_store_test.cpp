@@ -216,6 +216,22 @@ TEST_F(BatchStoreTest, AScanDeletesBatchFilesOfTheWrongSizeAndNothingElse) {
                           "Corrupt batch file " + PathOf("00000001.IRN") + " was deleted"));
 }
 
+TEST_F(BatchStoreTest, AFileThatAWriterFillsBeforeItsRemovalIsKeptAndRead) {
+  test::PutFile(PathOf("00000001.SRN"), std::string(100, '\0'));
+  bool filled = false;
+  const test::ScopedFault writer([&](os::Operation operation, std::string_view) {
+    // Another program writes the whole batch just after the scan found the file too short.
+    if (operation == os::Operation::kRemove && !std::exchange(filled, true)) {
+      Put("00000001.SRN", Sample(1));
+    }
+    return os::Error::kNone;
+  });
+  EXPECT_THAT(Scan(), ElementsAre("00000001.SRN"));
+  EXPECT_TRUE(filled);
+  EXPECT_EQ(+Get("00000001.SRN").record.batchId, 1);
+  EXPECT_THAT(test::TakeErrorLog(), IsEmpty());
+}
+
 TEST_F(BatchStoreTest, AFileWhoseNameAndContentDisagreeIsReportedByItsNameAndStays) {
   Put("00001A2B.IRU", Sample(7));
   Put("00001A2C.SRN", Sample(0x1A2C));
