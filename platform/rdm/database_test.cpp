@@ -262,6 +262,29 @@ TEST_F(ProcessTest, UserWhoseLockManagerDiedCannotCommitAndTheNextUserStartsAnot
   EXPECT_THAT(next.All(kRecDocClass), IsEmpty());
 }
 
+TEST_F(ProcessTest, WriterRemovedThroughTheLockManagerCannotCommitAndHoldsNobodyUp) {
+  Process writer = Process::Fork([]() -> int {
+    EngineClient client;
+    TARNEL_TRY(client.Open("WRITER"));
+    TARNEL_TRY(client.BeginWriting(kRecDocClass));
+    TARNEL_TRY(client.Create(kRecDocClass, {1, 1}));
+    if (::write(STDOUT_FILENO, "r", 1) != 1) return 1;
+    while (RdmConnectionState(client.task) == kRdmOk) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return client.Commit() == kRdmConnectionLost ? 0 : 1;
+  });
+  ASSERT_TRUE(test::WaitUntil([&] { return !writer.Output().empty() || !writer.IsRunning(); }));
+
+  EngineClient console;
+  ASSERT_EQ(console.Open("CONSOLE"), kRdmOk);
+  const LmKillRequest kill{decltype(kill.userName)("WRITER")};
+  ASSERT_EQ(RdmSendRequest(LM_KILLUSER, os::BytesOf(kill), {}, console.task), kRdmOk);
+  EXPECT_EQ(console.Store(kRecDocClass, {2, 2}), kRdmOk);
+  EXPECT_EQ(writer.Wait(), 0);
+  EXPECT_THAT(console.All(kRecDocClass), ElementsAre(Numbers{2, 2}));
+}
+
 // Adds one to the first record of each type, in one transaction.
 RdmStatus Increment(EngineClient& client, std::initializer_list<RdmRecordType> types) {
   TARNEL_TRY(client.Begin());
