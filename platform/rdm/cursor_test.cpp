@@ -35,6 +35,24 @@ class CursorTest : public test::DatabaseTest {
     return address;
   }
 
+  struct FieldsAndZones {
+    RdmAddress otherClass;           // with one field of its own
+    std::vector<RdmAddress> fields;  // of one class, one for each key
+    std::vector<RdmAddress> zones;   // with the keys
+  };
+
+  FieldsAndZones AddFieldsAndZones(std::initializer_list<int32_t> keys) {
+    const RdmAddress fieldTemplate = Add(kRecFieldTpl);
+    const RdmAddress docClass = Add(kRecDocClass);
+    FieldsAndZones added{Add(kRecDocClass)};
+    for (const int32_t key : keys) {
+      added.fields.push_back(AddField(docClass, fieldTemplate));
+      added.zones.push_back(Add(kRecOcrZone, {key}));
+    }
+    AddField(added.otherClass, fieldTemplate);
+    return added;
+  }
+
   void Own(RdmSet set, RdmAddress owner) {
     EXPECT_EQ(RdmSetCurrent(owner, task, 0), kRdmOk);
     EXPECT_EQ(RdmSetOwner(set, task, 0), kRdmOk);
@@ -223,15 +241,7 @@ TEST_F(CursorTest, RecordIsAMemberOfTwoSetsUntilItIsDeleted) {
 
 // Between the delete and the step, another record object moves the same positions elsewhere.
 TEST_F(CursorTest, StepFromADeletedRecordGoesOnFromWhereItStood) {
-  const RdmAddress fieldTemplate = Add(kRecFieldTpl);
-  const RdmAddress docClass = Add(kRecDocClass);
-  const RdmAddress otherClass = Add(kRecDocClass);
-  std::vector<RdmAddress> fields;
-  std::vector<RdmAddress> zones;
-  for (const int32_t key : {3, 2, 1}) {
-    fields.push_back(AddField(docClass, fieldTemplate));
-    zones.push_back(Add(kRecOcrZone, {key}));
-  }
+  const auto [otherClass, fields, zones] = AddFieldsAndZones({3, 2, 1});
   Delete(fields[1]);
   Delete(zones[1]);
   CommitAndBegin();
@@ -255,16 +265,7 @@ TEST_F(CursorTest, StepFromADeletedRecordGoesOnFromWhereItStood) {
 // Another program deletes the record between two steps, and meanwhile other record objects of this
 // task have moved the positions in the key and the set.
 TEST_F(CursorTest, StepFromARecordThatAnotherTaskDeletedGoesOnFromWhereItStood) {
-  const RdmAddress fieldTemplate = Add(kRecFieldTpl);
-  const RdmAddress docClass = Add(kRecDocClass);
-  const RdmAddress otherClass = Add(kRecDocClass);
-  std::vector<RdmAddress> fields;
-  std::vector<RdmAddress> zones;
-  for (const int32_t key : {1, 2, 3, 4}) {
-    fields.push_back(AddField(docClass, fieldTemplate));
-    zones.push_back(Add(kRecOcrZone, {key}));
-  }
-  AddField(otherClass, fieldTemplate);
+  const auto [otherClass, fields, zones] = AddFieldsAndZones({1, 2, 3, 4});
   CommitAndBegin();
 
   ASSERT_EQ(RdmKeyFind(kKeyOcrZoneOwner, os::BytesOf(int32_t{3}), task, 0), kRdmOk);
