@@ -35,6 +35,13 @@ TEST_F(FullTextRunTest, AStartThatFindsNoClassPostsZero) {
       test::ErrorLogLines().back(),
       testing::ContainsRegex(",0x000a0585,.*,OCR Full Text and Image Cleanup Setup,.*,WS074,"));
 
+  {
+    const test::ScopedEnvironment noWorkstation("VOREDORO", std::nullopt);
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(Exit(), HOSTCODE_NONE);
+    EXPECT_THAT(boxes.TakeTexts(), ElementsAre(Text(kErrNoWorkstationId)));
+  }
+
   const auto sameUser = test::LoginAs("WS074");
   EXPECT_FALSE(Start());
   EXPECT_EQ(Exit(), HOSTCODE_NONE);
