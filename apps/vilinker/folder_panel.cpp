@@ -59,7 +59,7 @@ ResultCode FolderPanel::RequireCompleteLevels() {
   const auto incomplete = std::ranges::find_if_not(levels_, &release::LinkedClass::IsComplete);
   if (incomplete == levels_.end()) return kOk;
   VIFolderLevelPaint(incomplete - levels_.begin());
-  return Refuse(kLinksRequired);
+  return RefuseOn(form_->outVIFolders, kLinksRequired);
 }
 
 void FolderPanel::btnInsertFolderClick() {

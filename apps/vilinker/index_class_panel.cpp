@@ -29,7 +29,7 @@ ResultCode IndexClassPanel::Restore(const release::Items& classes,
 ResultCode IndexClassPanel::VIDocLinksVerify(release::ReleaseSetup& setup) {
   return session_.Trap("vilinker.bas:VIDocLinksVerify", [&] {
     setup.documents = editor_.value();
-    return setup.documents.IsComplete() ? kOk : Refuse(kLinksRequired);
+    return setup.documents.IsComplete() ? kOk : RefuseOn(form_->cboVIDocClass, kLinksRequired);
   });
 }
 

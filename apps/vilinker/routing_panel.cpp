@@ -82,12 +82,13 @@ ResultCode RoutingPanel::Collect(release::ReleaseSetup& setup) {
   // The library is asked again for the one that counts: it may have changed since it was listed.
   if (toWorkflow) {
     if (setup.workflow.empty()) {
-      return Refuse("No workflow was selected from the Workflow list box.");
+      return RefuseOn(form_->lstWorkflow, "No workflow was selected from the Workflow list box.");
     }
     return session_.RSetup1.GetWorkflowID(setup.workflow.name, setup.workflow.id);
   }
   if (setup.workbasket.empty()) {
-    return Refuse("No workbasket was selected from the Workbasket list box.");
+    return RefuseOn(form_->lstWorkbasket,
+                    "No workbasket was selected from the Workbasket list box.");
   }
   return session_.RSetup1.GetWorkbasketID(setup.workbasket.name, setup.workbasket.id);
 }

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include <QTabWidget>
+
 #include "lib/vlx/text.h"
 #include "platform/os/profile.h"
 #include "platform/os/text.h"
@@ -28,6 +30,20 @@ VlxEnvironment ReadEnvironment() {
 ResultCode Refuse(std::string_view text) {
   os::ShowMessageBox({std::string(text), os::BoxIcon::kExclamation});
   return kEnded;
+}
+
+ResultCode RefuseOn(QWidget* control, std::string_view text) {
+  // A tab's page lies in the tab control's stack of pages.
+  for (QWidget* page = control; page != nullptr; page = page->parentWidget()) {
+    QWidget* const stack = page->parentWidget();
+    auto* const tabs =
+        stack == nullptr ? nullptr : qobject_cast<QTabWidget*>(stack->parentWidget());
+    if (tabs != nullptr && tabs->indexOf(page) >= 0) {
+      tabs->setCurrentWidget(page);
+      break;
+    }
+  }
+  return Refuse(text);
 }
 
 void Inform(std::string_view text) {

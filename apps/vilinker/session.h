@@ -10,6 +10,8 @@
 #include "platform/release/errlog.h"
 #include "platform/release/rsetup.h"
 
+class QWidget;
+
 namespace tarnel::vilinker {
 
 inline constexpr std::string_view kTitle = "Tarnel Capture Release Setup for VisualInfo";
@@ -28,6 +30,10 @@ inline constexpr ResultCode kErrRunTime = 0xB0101;
 
 // Shows a box that tells the user why a procedure cannot go on, and returns kEnded.
 ResultCode Refuse(std::string_view text);
+
+// As Refuse, with the tab that holds `control` brought to the front first, so that the box stands
+// over what it speaks of.
+ResultCode RefuseOn(QWidget* control, std::string_view text);
 void Inform(std::string_view text);
 os::BoxAnswer Ask(std::string_view question, os::BoxButtons buttons = os::BoxButtons::kYesNo);
 

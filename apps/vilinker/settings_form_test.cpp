@@ -62,10 +62,18 @@ class SettingsFormTest : public LinkerTest {
     test::Type(Find<QLineEdit>(field), text);
   }
 
-  // Presses OK, and expects it to be refused on that tab.
+  // Presses OK, and expects it to be refused on that tab, which is in front while the box is up.
   void ExpectRefusal(Tab tab, std::string_view text) {
+    std::vector<int> tabsInFront;
+    os::MessageBoxHandler recorder;
+    recorder = os::SetMessageBoxHandler([&](const os::MessageBox& box) {
+      tabsInFront.push_back(Find<QTabWidget>("SSTab1")->currentIndex());
+      return recorder(box);
+    });
     Click("cmdOK");
+    os::SetMessageBoxHandler(std::move(recorder));
     EXPECT_THAT(boxes.TakeTexts(), ElementsAre(text));
+    EXPECT_THAT(tabsInFront, ElementsAre(tab));
     EXPECT_EQ(Find<QTabWidget>("SSTab1")->currentIndex(), tab);
     EXPECT_TRUE(form->isVisible());
   }

@@ -75,9 +75,10 @@ ResultCode TimingPanel::TimeVerify(release::ReleaseSetup& setup) {
     }
     if (!AnyTimed()) return kOk;
     if (IsBlank(start_.text) || IsBlank(stop_.text)) {
-      return Refuse("You must enter a Start Time and a Stop Time.");
+      return RefuseOn(start_.text, "You must enter a Start Time and a Stop Time.");
     }
-    return Refuse("Invalid time format. Please ensure that each time value is unique.");
+    return RefuseOn(start_.text,
+                    "Invalid time format. Please ensure that each time value is unique.");
   });
 }
 
