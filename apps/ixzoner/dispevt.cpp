@@ -41,6 +41,7 @@ void CImageViewerDlg::OnZoneDoubleClick(int left, int top, int right, int bottom
     return;
   }
   const bool moved = rect != setup_.m_zoneRect;
+  if (moved && RefuseMove()) return;
   if (moved && zones_.WriteZoneRect(app_.currentPage, zone, rect) != kOk) {
     app_.ReportString(kStrCannotWriteRect);
     return;

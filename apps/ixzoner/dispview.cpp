@@ -280,6 +280,7 @@ bool CImageViewerDlg::SaveZoneRect(int16_t zone) {
   const std::optional<ZoneRect> rect = GetRect(zone);
   if (!rect) return false;
   if (zones_.ZoneRectChanged(app_.currentPage, zone, *rect) != kAnswerYes) return true;
+  if (RefuseMove()) return false;
   if (!LoadZoneAt(zone)) return false;
   if (IsSet(setup_.m_regPoint)) {
     app_.stopFlag = true;
@@ -288,6 +289,14 @@ bool CImageViewerDlg::SaveZoneRect(int16_t zone) {
   if (zones_.WriteZoneRect(app_.currentPage, zone, *rect) == kOk) return true;
   app_.ReportString(kStrCannotWriteRect);
   return false;
+}
+
+// A zone may not move while batches exist, as it may not change otherwise. The page goes back to
+// what is stored.
+bool CImageViewerDlg::RefuseMove() {
+  if (!app_.BatchesBlockChange()) return false;
+  ShowPage(app_.currentPage);
+  return true;
 }
 
 std::optional<ZoneRect> CImageViewerDlg::GetRect(int16_t zone) {

@@ -78,6 +78,7 @@ class CImageViewerDlg : public ui::Dialog {
   void DeleteZone(int zone);
   void SaveZones();
   bool SaveZoneRect(int16_t zone);
+  bool RefuseMove();
   std::optional<ZoneRect> GetRect(int16_t zone);
   std::optional<ZoneRect> GetSelectedRect();
 

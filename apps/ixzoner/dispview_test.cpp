@@ -117,8 +117,22 @@ TEST_F(ViewerTest, WhileBatchesExistThePageShowsOnlyWhatIsStored) {
   Click(form(), "Save");
   ExpectBoxes(refusal);
 
+  // Nor may a zone move, whether the page is left or the zone is opened.
+  MoveZone(1);
+  Spin("pageSpin", "up");
+  ExpectBoxes(refusal);
+  Spin("pageSpin", "down");
+  MoveZone(1);
+  QTest::mouseDClick(display().viewport(), Qt::LeftButton, {},
+                     display().ToViewport(Inside(1) + QPoint(50, 0)));
+  ExpectBoxes(refusal);
+
   EXPECT_EQ(Rects(), 1);
   EXPECT_EQ(Stored(), Texts{"1.1 OCR Vendor"});
+  EXPECT_EQ(StoredZone(1, 1).m_zoneRect, RectOf(1));
+  EXPECT_TRUE(Close());
+  ExpectBoxes({});
+  EXPECT_EQ(StoredZone(1, 1).m_zoneRect, RectOf(1));
 }
 
 TEST_F(ViewerTest, AfterAFailureThePageShowsWhatIsStored) {
