@@ -40,12 +40,9 @@ void CImageViewerDlg::OnZoneDoubleClick(int left, int top, int right, int bottom
     ClearCurrentZone();
     return;
   }
+  // A move is stored as it is when the page is left, with the same warning for a registration zone.
   const bool moved = rect != setup_.m_zoneRect;
-  if (moved && RefuseMove()) return;
-  if (moved && zones_.WriteZoneRect(app_.currentPage, zone, rect) != kOk) {
-    app_.ReportString(kStrCannotWriteRect);
-    return;
-  }
+  if (moved && !SaveZoneRect(zone)) return;
   setup_.m_zoneRect = rect;
 
   CZonePropDlg dialog(app_, setup_.m_regPoint, this);

@@ -72,6 +72,17 @@ TEST_F(ViewerTest, AMovedRegistrationZoneHoldsThePageUntilItsPointIsPickedAgain)
   EXPECT_EQ(StoredZone(1, 1).m_regPoint, (RegistrationPoint{50, 30}));
 }
 
+TEST_F(ViewerTest, OpeningAMovedRegistrationZoneWarnsAsLeavingThePageDoes) {
+  Given({{1, ZONE_REGISTRATION, ""}});
+  ASSERT_TRUE(Start());
+  MoveZone(1);
+  Edit(1, Push("OK"));
+  ExpectBoxes({"Registration zone '1' was moved"});
+  Spin("pageSpin", "up");
+  EXPECT_EQ(Status(), "1/3 1/1");
+  EXPECT_EQ(StoredZone(1, 1).m_zoneRect.left, RectOf(1).left + 50);
+}
+
 TEST_F(ViewerTest, TheButtonAndTheKeyAskOnceAndDeleteTheSelectedZone) {
   Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}, {1, ZONE_OCR, "Number"}});
   ASSERT_TRUE(Start());
