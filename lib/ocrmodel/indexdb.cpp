@@ -101,16 +101,15 @@ ResultCode CIndexDb::ZoneRectChanged(int16_t page, int16_t zone, const ZoneRect&
 bool CIndexDb::FieldHasZone(int32_t docClassId, int32_t fieldId) {
   DescriptorJob descriptor(Context(), kDescriptorReports, {docClassId, fieldId});
   bool found = false;
-  const bool failed = descriptor.Open(kOpenReadOnly) != kOk ||
-                      descriptor.LookAndRead(found) != kOk || descriptor.Close() != kOk;
+  const bool failed =
+      descriptor.OpenAndLook(kOpenReadOnly, found) != kOk || descriptor.Close() != kOk;
   return failed || (found && descriptor->zone != 0);
 }
 
 ResultCode CIndexDb::IsFieldOnOtherZone(int16_t page, int16_t zone, int32_t fieldId) {
   DescriptorJob descriptor(Context(), kWalkReports, {m_docClassId, fieldId});
   bool found = false;
-  TARNEL_TRY(descriptor.Open(kOpenReadOnly));
-  TARNEL_TRY(descriptor.LookAndRead(found));
+  TARNEL_TRY(descriptor.OpenAndLook(kOpenReadOnly, found));
   TARNEL_TRY(descriptor.Close());
   if (!found || descriptor->zone == 0) return kNoSuchEntry;
   return ToAnswer(descriptor->page != page || descriptor->zone != zone);
@@ -120,8 +119,7 @@ ResultCode CIndexDb::AddDescriptor(int32_t fieldId, int16_t page, int16_t zone,
                                    const ZoneRect& rect) {
   DescriptorJob descriptor(Context(), kSaveReports, {m_docClassId, fieldId});
   bool found = false;
-  TARNEL_TRY(descriptor.Open(kOpenUpdate, kLockIndexDesc | kLockFieldTemplate));
-  TARNEL_TRY(descriptor.LookAndRead(found));
+  TARNEL_TRY(descriptor.OpenAndLook(kOpenUpdate, found, kLockIndexDesc | kLockFieldTemplate));
   if (!found) {
     CAdminTemplate admin(nullptr, descriptor.object.writeMask);
     const int16_t type = admin.GetFieldType(m_pDatabase, fieldId);
@@ -143,8 +141,7 @@ ResultCode CIndexDb::UpdateDescriptor(int32_t fieldId, int16_t page, int16_t zon
                                       const ZoneRect& rect) {
   DescriptorJob descriptor(Context(), kSaveReports, {m_docClassId, fieldId});
   bool found = false;
-  TARNEL_TRY(descriptor.Open(kOpenUpdate));
-  TARNEL_TRY(descriptor.LookAndRead(found));
+  TARNEL_TRY(descriptor.OpenAndLook(kOpenUpdate, found));
   if (found) {
     SetZone(*descriptor, page, zone, rect);
     TARNEL_TRY(descriptor.Write());
@@ -210,8 +207,7 @@ ResultCode CIndexDb::DeleteAll(int32_t docClassId) {
 ResultCode CIndexDb::LoadClassValidateText(std::string& text) {
   ValidationJob validation(Context(), kValidationReports, {m_docClassId});
   bool found = false;
-  TARNEL_TRY(validation.Open(kOpenReadOnly));
-  TARNEL_TRY(validation.LookAndRead(found));
+  TARNEL_TRY(validation.OpenAndLook(kOpenReadOnly, found));
   TARNEL_TRY(validation.Close());
   if (!found) return kNoSuchEntry;
   text = validation->text;
@@ -221,8 +217,7 @@ ResultCode CIndexDb::LoadClassValidateText(std::string& text) {
 ResultCode CIndexDb::SaveClassValidateText(std::string_view text) {
   ValidationJob validation(Context(), kValidationReports, {m_docClassId});
   bool found = false;
-  TARNEL_TRY(validation.Open(kOpenUpdate));
-  TARNEL_TRY(validation.LookAndRead(found));
+  TARNEL_TRY(validation.OpenAndLook(kOpenUpdate, found));
   if (!found) *validation = {.docClassId = m_docClassId};
   validation->text = text;
   TARNEL_TRY(found ? validation.Write() : validation.Add());
@@ -235,8 +230,7 @@ ResultCode CIndexDb::ClearClassValidateText() {
       {.open = kErrDescriptorOpen, .read = kErrValidationRead, .write = kErrValidationWrite},
       {m_docClassId});
   bool found = false;
-  TARNEL_TRY(validation.Open(kOpenUpdate));
-  TARNEL_TRY(validation.LookAndRead(found));
+  TARNEL_TRY(validation.OpenAndLook(kOpenUpdate, found));
   if (found) {
     validation->text = "";
     TARNEL_TRY(validation.Write());

@@ -90,8 +90,7 @@ void COcrTemplate::SetFullTextDefaults() {
 ResultCode COcrTemplate::LoadHeader(SetupKind kind) {
   HeaderJob header(Context(), kHeaderReports, {.docClassId = m_docClassId});
   bool found = false;
-  TARNEL_TRY(header.Open(kOpenReadOnly));
-  TARNEL_TRY(header.LookAndRead(found));
+  TARNEL_TRY(header.OpenAndLook(kOpenReadOnly, found));
   if (found) {
     m_fullTextHeaderId = header->fullTextHeaderId;
     m_indexingHeaderId = header->indexingHeaderId;
@@ -119,8 +118,7 @@ ResultCode COcrTemplate::LoadHeader(SetupKind kind) {
 ResultCode COcrTemplate::HeaderExists(int32_t& fullTextHeaderId, int32_t& indexingHeaderId) {
   HeaderJob header(Context(), kHeaderReports, {.docClassId = m_docClassId});
   bool found = false;
-  TARNEL_TRY(header.Open(kOpenUpdate));
-  TARNEL_TRY(header.LookAndRead(found));
+  TARNEL_TRY(header.OpenAndLook(kOpenUpdate, found));
   if (found) {
     fullTextHeaderId = header->fullTextHeaderId;
     indexingHeaderId = header->indexingHeaderId;
@@ -197,8 +195,7 @@ ResultCode COcrTemplate::DetachSubHeader(int32_t docClassId, int32_t headerId) {
 ResultCode COcrTemplate::HeaderChanged() {
   HeaderJob header(Context(), kHeaderReports, {.docClassId = m_docClassId});
   bool found = false;
-  TARNEL_TRY(header.Open(kOpenReadOnly));
-  TARNEL_TRY(header.LookAndRead(found));
+  TARNEL_TRY(header.OpenAndLook(kOpenReadOnly, found));
   if (!found) {
     m_error.Reset();
     return kErrHeaderMissing;
@@ -213,8 +210,7 @@ ResultCode COcrTemplate::HeaderChanged() {
 ResultCode COcrTemplate::LoadSettings(SetupKind kind) {
   ZoneJob settings(Context(), kZoneReports, ZonesOf(m_docClassId));
   bool found = false;
-  TARNEL_TRY(settings.Open(kOpenReadOnly));
-  TARNEL_TRY(settings.LookAndRead(found));
+  TARNEL_TRY(settings.OpenAndLook(kOpenReadOnly, found));
   if (found && HasHalf(*settings, kind)) LoadCleanup(HalfOf(*settings, kind), cleanup());
   return settings.Close();
 }
@@ -222,8 +218,7 @@ ResultCode COcrTemplate::LoadSettings(SetupKind kind) {
 ResultCode COcrTemplate::SaveSettings(SetupKind kind, bool commit) {
   ZoneJob settings(Context(), kZoneReports, ZonesOf(m_docClassId));
   bool found = false;
-  TARNEL_TRY(settings.Open(kOpenUpdate, kLockOcrSetup));
-  TARNEL_TRY(settings.LookAndRead(found));
+  TARNEL_TRY(settings.OpenAndLook(kOpenUpdate, found, kLockOcrSetup));
   if (!found) *settings = {.ownerId = m_docClassId};
   SetHalf(*settings, kind, StoredCleanup(cleanup()));
   if (found) {
@@ -237,8 +232,7 @@ ResultCode COcrTemplate::SaveSettings(SetupKind kind, bool commit) {
 ResultCode COcrTemplate::SettingsChanged(SetupKind kind) {
   ZoneJob settings(Context(), kZoneReports, ZonesOf(m_docClassId));
   bool found = false;
-  TARNEL_TRY(settings.Open(kOpenReadOnly));
-  TARNEL_TRY(settings.LookAndRead(found));
+  TARNEL_TRY(settings.OpenAndLook(kOpenReadOnly, found));
   TARNEL_TRY(settings.Close(kCloseEnd));
   if (!found || !HasHalf(*settings, kind)) return ToAnswer(m_cleanupEdited);
   return ToAnswer(HalfOf(*settings, kind) != StoredCleanup(cleanup()));
@@ -319,8 +313,7 @@ void COcrTemplate::FillZone(OcrZoneRecord& zone) const {
 ResultCode COcrTemplate::SaveZone(int32_t ownerId) {
   ZoneJob zone(Context(), kZoneReports, ZonesOf(ownerId, m_page, m_zone));
   bool found = false;
-  TARNEL_TRY(zone.Open(kOpenUpdate, kLockOcrSetup));
-  TARNEL_TRY(zone.LookAndRead(found));
+  TARNEL_TRY(zone.OpenAndLook(kOpenUpdate, found, kLockOcrSetup));
 
   // A search leaves the last record that it passed in the buffer.
   if (!found) *zone = {.ownerId = ownerId};
@@ -334,8 +327,7 @@ ResultCode COcrTemplate::ZoneExists(int32_t ownerId, bool settings) {
   ZoneJob zone(Context(), kZoneReports,
                settings ? ZonesOf(m_docClassId) : ZonesOf(ownerId, m_page, m_zone));
   bool found = false;
-  TARNEL_TRY(zone.Open(kOpenUpdate));
-  TARNEL_TRY(zone.LookAndRead(found));
+  TARNEL_TRY(zone.OpenAndLook(kOpenUpdate, found));
   return zone.CloseAndAnswer(found);
 }
 
@@ -380,16 +372,14 @@ ResultCode COcrTemplate::CurrentZoneChanged() {
 ResultCode COcrTemplate::SpellModeChanged() {
   ZoneJob stored(Context(), kZoneReports, ZonesOf(m_fullTextHeaderId, m_page, m_zone));
   bool found = false;
-  TARNEL_TRY(stored.Open(kOpenReadOnly));
-  TARNEL_TRY(stored.LookAndRead(found));
+  TARNEL_TRY(stored.OpenAndLook(kOpenReadOnly, found));
   return stored.CloseComparison(found && stored->values.spellMode != m_spellMode);
 }
 
 ResultCode COcrTemplate::DeleteZone(int32_t ownerId, int16_t page, int16_t zone) {
   ZoneJob stored(Context(), kZoneReports, ZonesOf(ownerId, page, zone));
   bool found = false;
-  TARNEL_TRY(stored.Open(kOpenUpdate, kLockOcrSetup));
-  TARNEL_TRY(stored.LookAndRead(found));
+  TARNEL_TRY(stored.OpenAndLook(kOpenUpdate, found, kLockOcrSetup));
   if (found) {
     TARNEL_TRY(stored.Delete());
   } else if (page != 0 || zone != 0) {
@@ -424,8 +414,7 @@ ResultCode COcrTemplate::IsFieldOnOtherZone(int16_t page, int16_t zone, int32_t 
   if (m_indexingHeaderId == 0) return kAnswerNo;
   ZoneJob stored(Context(), kZoneReports, ZonesOf(m_indexingHeaderId, 0, 0, fieldId));
   bool found = false;
-  TARNEL_TRY(stored.Open(kOpenReadOnly));
-  TARNEL_TRY(stored.LookAndRead(found));
+  TARNEL_TRY(stored.OpenAndLook(kOpenReadOnly, found));
   return stored.CloseAndAnswer(found && (stored->page != page || stored->zone != zone));
 }
 

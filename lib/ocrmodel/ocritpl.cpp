@@ -63,8 +63,7 @@ ResultCode COcrIndexTemplate::IndexingHeaderExists(int32_t headerId) {
   if (headerId == 0) return kAnswerNo;
   HeaderJob header(Context(), kHeaderReports, {.id = headerId});
   bool found = false;
-  TARNEL_TRY(header.Open(kOpenUpdate));
-  TARNEL_TRY(header.LookAndRead(found));
+  TARNEL_TRY(header.OpenAndLook(kOpenUpdate, found));
   return header.CloseAndAnswer(found);
 }
 
@@ -119,8 +118,7 @@ ResultCode COcrIndexTemplate::LocateIndexingHeader(int32_t docClassId, int32_t& 
   HeaderJob header(Context(), kHeaderReports.With(&StepReports::find, {}),
                    {.docClassId = docClassId});
   bool found = false;
-  TARNEL_TRY(header.Open(kOpenReadOnly));
-  TARNEL_TRY(header.LookAndRead(found));
+  TARNEL_TRY(header.OpenAndLook(kOpenReadOnly, found));
   TARNEL_TRY(header.Close());
   if (!found) return kNoIndexingHeader;
   headerId = m_indexingHeaderId = header->id;

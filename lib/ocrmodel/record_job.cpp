@@ -37,6 +37,11 @@ ResultCode ObjectJob::LookAndRead(bool& found) {
   return found ? Read() : kOk;
 }
 
+ResultCode ObjectJob::OpenAndLook(LmrOpenMode mode, bool& found, LmrLockMask locks) {
+  TARNEL_TRY(Open(mode, locks));
+  return LookAndRead(found);
+}
+
 ResultCode ObjectJob::ReadUntil(const std::function<bool()>& isWanted) {
   do {
     TARNEL_TRY(Next());

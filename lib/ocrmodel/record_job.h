@@ -86,6 +86,9 @@ class ObjectJob {
   // The same, and Read when it is there.
   ResultCode LookAndRead(bool& found);
 
+  // Open and LookAndRead.
+  ResultCode OpenAndLook(LmrOpenMode mode, bool& found, LmrLockMask locks = 0);
+
   // Reads record after record until `isWanted` holds.
   ResultCode ReadUntil(const std::function<bool()>& isWanted);
 
