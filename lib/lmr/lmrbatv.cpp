@@ -223,9 +223,7 @@ ResultCode LmrBatchField::ToText(const BatchFieldInfo& info, std::string_view pi
 
 ResultCode LmrBatchField::StoreDateTime(std::string_view text, std::string_view picture,
                                         PictureKind kind, bool report) {
-  std::string stored;
-  const ResultCode result = LmrParseDateTime(text, picture, kind, stored);
-  if (result == kOk) record.textValue = stored;
+  const ResultCode result = LmrParseDateTime(text, picture, kind, record.textValue);
   return report ? SetRdmError(result) : result;
 }
 

@@ -1,6 +1,7 @@
 // The date and time fields of records.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,16 @@ inline constexpr std::string_view kInitialTime = "000000";
 // leaves `stored` alone. An empty picture is a bad one.
 ResultCode LmrParseDateTime(std::string_view text, std::string_view picture, PictureKind kind,
                             std::string& stored);
+
+// The same into a record's field, which keeps its value on a failure.
+template <size_t N>
+ResultCode LmrParseDateTime(std::string_view text, std::string_view picture, PictureKind kind,
+                            os::FixedText<N>& field) {
+  std::string stored;
+  const ResultCode result = LmrParseDateTime(text, picture, kind, stored);
+  if (result == kOk) field = stored;
+  return result;
+}
 
 // The text of a stored value; by the default picture when `picture` is empty or bad.
 std::string LmrFormatDateTime(std::string_view stored, std::string_view picture, PictureKind kind);

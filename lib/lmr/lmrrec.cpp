@@ -1,7 +1,5 @@
 #include "lib/lmr/lmrrec.h"
 
-#include <string>
-
 #include "lib/lmr/scoped_value.h"
 
 namespace tarnel {
@@ -120,9 +118,7 @@ ResultCode LmrRecordBase::RequireLocks(LmrLockMask locks, SourceLine where) {
 ResultCode LmrRecordBase::SetDateTime(std::string_view method, LmrDateTime& field,
                                       std::string_view text, std::string_view picture,
                                       PictureKind kind) {
-  std::string stored;
-  const ResultCode result = LmrParseDateTime(text, picture, kind, stored);
-  if (result == kOk) field = stored;
+  const ResultCode result = LmrParseDateTime(text, picture, kind, field);
   return Finish(method, SetRdmError(result, kRdmOk, 0, {}, info_->source));
 }
 
