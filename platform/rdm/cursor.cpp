@@ -59,14 +59,25 @@ void Cursor::Remember(const Row& row) {
 
 // Moves the positions in the row's key and sets to it.
 void Cursor::StandOn(const Row& row) {
-  if (const RdmKeyInfo* key = FindKeyOf(row.Type())) {
-    keys_[key->field] = row.PlaceIn(OrderOf(*key).index);
-  }
+  StandInKey(row);
   for (const RdmSetInfo& set : kRdmSets) {
     if (set.member != row.Type()) continue;
     const std::string& owner = row.values[OrderOf(set).index];
     if (!owner.empty()) sets_[set.set] = {DecodeInt(owner), row.address};
   }
+}
+
+void Cursor::StandInKey(const Row& row) {
+  if (const RdmKeyInfo* key = FindKeyOf(row.Type())) {
+    keys_[key->field] = row.PlaceIn(OrderOf(*key).index);
+  }
+}
+
+void Cursor::ArriveInKey(const RdmKeyInfo& key) {
+  const size_t index = OrderOf(key).index;
+  keys_[key.field] = row_.PlaceIn(index);
+  lastKey_ = &key;
+  lastKeyValue_ = row_.values[index];
 }
 
 RdmStatus Cursor::MoveTo(Order order, const Place& from, Direction direction,
@@ -171,9 +182,7 @@ RdmStatus Cursor::CountMembers(RdmSet set, int32_t& count) {
 
 RdmStatus Cursor::TakeKeyOfCurrent() {
   TARNEL_TRY(Load());
-  if (const RdmKeyInfo* key = FindKeyOf(row_.Type())) {
-    keys_[key->field] = row_.PlaceIn(OrderOf(*key).index);
-  }
+  StandInKey(row_);
   return kRdmOk;
 }
 
@@ -183,11 +192,8 @@ RdmStatus Cursor::FindByKey(RdmKeyField field, std::span<const std::byte> value)
     return kRdmBadArgument;
   }
   Place& position = keys_[field] = Start(Direction::kForward, EncodeKey(*key, value));
-  const RdmStatus status = MoveTo(OrderOf(*key), position, Direction::kForward, &position.value);
-  TARNEL_TRY(status);
-  position.address = address_;
-  lastKey_ = key;
-  lastKeyValue_ = position.value;
+  TARNEL_TRY(MoveTo(OrderOf(*key), position, Direction::kForward, &position.value));
+  ArriveInKey(*key);
   return kRdmOk;
 }
 
@@ -199,12 +205,9 @@ RdmStatus Cursor::StepInKey(RdmKeyField field, Step step) {
   const Order order = OrderOf(*key);
   const Direction direction = DirectionOf(step);
   const auto position = keys_.find(field);
-  const RdmStatus status =
-      MoveTo(order, position == keys_.end() ? Start(direction) : position->second, direction);
-  TARNEL_TRY(status);
-  keys_[field] = row_.PlaceIn(order.index);
-  lastKey_ = key;
-  lastKeyValue_ = row_.values[order.index];
+  TARNEL_TRY(
+      MoveTo(order, position == keys_.end() ? Start(direction) : position->second, direction));
+  ArriveInKey(*key);
   return kRdmOk;
 }
 

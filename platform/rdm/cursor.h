@@ -60,6 +60,10 @@ class Cursor {
   void MakeCurrent(Row& row);
   void Remember(const Row& row);
   void StandOn(const Row& row);
+  void StandInKey(const Row& row);
+
+  // Steps in `key` go on from the current record, and ReadKey gives its value.
+  void ArriveInKey(const RdmKeyInfo& key);
   RdmStatus Fill(RdmRecordType type, std::span<const std::byte> record, Row& row);
 
   Workspace& workspace_;
