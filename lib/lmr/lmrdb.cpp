@@ -8,8 +8,6 @@ namespace tarnel {
 namespace {
 
 constexpr const char* kCatalogFile = "CATALOG.DAT";
-constexpr std::string_view kSharedMode = "s";
-constexpr std::string_view kOneUserMode = "o";
 constexpr uint32_t kOption70Value = 0x10C;
 constexpr uint32_t kOption71Value = 0x83;
 constexpr int kPageSize = 4096;
@@ -142,7 +140,7 @@ ResultCode LmrDatabase::ConfigureTask(const std::string& path) {
 
 ResultCode LmrDatabase::OpenDatabase() {
   const RdmStatus status =
-      RdmOpenDatabase(kRdmDatabaseName, isBatchDatabase_ ? kOneUserMode : kSharedMode, task_);
+      RdmOpenDatabase(kRdmDatabaseName, isBatchDatabase_ ? kRdmOneTaskMode : kRdmSharedMode, task_);
   const ResultCode result = Check(status, OpenFailureCode(status));
   if (status != kRdmRecovered) TARNEL_TRY(result);
   return Check(RdmSetting109(kLockWaitMilliseconds, task_));

@@ -67,10 +67,10 @@ RdmStatus Set(RdmCall call, RdmTask& task, Field Task::*field, Value value, bool
 
 RdmStatus OpenDatabase(Task& state, std::string_view name, std::string_view mode) {
   if (state.database) return kRdmAlreadyOpen;
-  if (mode != "s" && mode != "o") return kRdmBadArgument;
+  if (mode != kRdmSharedMode && mode != kRdmOneTaskMode) return kRdmBadArgument;
   if (!os::EqualsNoCase(name, kRdmDatabaseName) || state.directory.empty()) return kRdmNoDatabase;
 
-  const bool shared = mode == "s";
+  const bool shared = mode == kRdmSharedMode;
   auto database = std::make_unique<Database>();
   TARNEL_TRY(
       database->Open(state.directory, shared ? DirectoryHold::kShared : DirectoryHold::kExclusive));

@@ -89,6 +89,8 @@ RdmStatus RdmSetting109(int16_t milliseconds, RdmTask& task);
 // Mode "s" shares the database through the lock manager, which is started when it does not run.
 // Mode "o" needs no lock manager and admits this one task. Nothing is ever created or repaired:
 // kRdmNoDatabase, kRdmBadDatabase, kRdmDatabaseInUse, kRdmUserIdTaken, kRdmNoLockManager.
+inline constexpr std::string_view kRdmSharedMode = "s";
+inline constexpr std::string_view kRdmOneTaskMode = "o";
 RdmStatus RdmOpenDatabase(std::string_view name, std::string_view mode, RdmTask& task);
 
 // Aborts an open transaction, frees the locks and logs out. Without an open database: kRdmOk.
