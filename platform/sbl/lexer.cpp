@@ -11,7 +11,6 @@ using os::IsDigit;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kBlanks = " \t\f\v";
-constexpr std::string_view kTypeSuffixes = "$%&!#@";
 
 bool IsOneOf(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 bool IsWordChar(char c) {

@@ -10,6 +10,9 @@ namespace tarnel::sbl {
 
 inline constexpr char kEndOfText = '\x1A';  // Ctrl-Z
 
+// The characters that end a name with its type: "i%", "name$".
+inline constexpr std::string_view kTypeSuffixes = "$%&!#@";
+
 // The numbers are those of the object file.
 enum class TokenKind : uint8_t {
   kWord = 1,       // a name or keyword, with its type suffix

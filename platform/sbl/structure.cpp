@@ -43,7 +43,7 @@ bool DeclaresMember(Tokens statement) { return StartsWith(statement.subspan(1), 
 
 // "i%" and "i" are one variable.
 std::string_view BareName(const Token& token) {
-  return std::string_view(token.text).substr(0, token.text.find_first_of("$%&!#@"));
+  return std::string_view(token.text).substr(0, token.text.find_first_of(kTypeSuffixes));
 }
 
 class Checker {
