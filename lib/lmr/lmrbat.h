@@ -75,6 +75,7 @@ class LmrBatch : public LmrRecord<BatchRecord, BatchFilter> {
 
   bool HasFilter() const override;
   bool MatchesFilter() const override { return filter.Matches(record, block); }
+  void ClearFilter() { filter = {}; }
 
   // Add needs the batch id and the class; in file mode also a route and a priority, and it puts the
   // batch into the queue of the first step.

@@ -43,6 +43,9 @@ class LmrOcrHeader : public LmrRecord<OcrHeaderRecord, OcrHeaderFilter> {
  public:
   LmrOcrHeader();
 
+  std::string_view GetDictionary() const { return record.dictionary; }
+  std::string_view GetSampleFile() const { return record.sampleFile; }
+
  private:
   ResultCode ChooseAccess() override;
   ResultCode CheckAdd(LmrCommit commit) override;

@@ -17,6 +17,9 @@ class CMapStringToDWORD {
   using Position = uint64_t;
   static constexpr Position kBeforeStart = ~Position{0};
 
+  // The name of the class.
+  static constexpr std::string_view GetRuntimeClass() { return "CMapStringToDWORD"; }
+
   // Sets the number of buckets of an empty map.
   void InitHashTable(size_t size);
 
