@@ -145,6 +145,18 @@ class COcrTemplate : public OcrHeaderSettings, public CurrentZone, public Cleanu
 
   // Single values of kFullTextDefaults and kIndexDefaults.
   static int32_t GetFtDefaultSpellMode() { return kFullTextDefaults.m_spellMode; }
+  static int32_t GetFtDefaultBold() { return kFullTextDefaults.m_bold; }
+  static int32_t GetFtDefaultItalic() { return kFullTextDefaults.m_italic; }
+  static int32_t GetFtDefaultUnderline() { return kFullTextDefaults.m_underline; }
+  static int32_t GetFtDefaultFixedPitch() { return kFullTextDefaults.m_fixedPitch; }
+  static int32_t GetFtDefaultPoints() { return kFullTextDefaults.m_points; }
+  static int32_t GetFtDefaultXYLocations() { return kFullTextDefaults.m_xyLocations; }
+  static int32_t GetFtDefaultMarkLevel() { return kFullTextDefaults.m_markLevel; }
+  static int32_t GetFtDefaultCharacterSet() { return kFullTextDefaults.m_characterSet; }
+  static int32_t GetFtDefaultRotation() { return kFullTextDefaults.m_rotation; }
+  static int32_t GetFtDefaultTextContent() { return kFullTextDefaults.m_textContent; }
+  static int32_t GetFtDefaultBackground() { return kFullTextDefaults.m_background; }
+  static int32_t GetFtDefaultTextFill() { return kFullTextDefaults.m_textFill; }
   static int32_t GetIxDefaultMarkLevel() { return kIndexDefaults.m_markLevel; }
   static int32_t GetIxDefaultCharacterSet() { return kIndexDefaults.m_characterSet; }
   static int32_t GetIxDefaultRotation() { return kIndexDefaults.m_rotation; }
