@@ -22,10 +22,10 @@ void VlxCommandLine::Reset() {
   passThrough.clear();
 }
 
-ResultCode VlxCommandLine::Parse(std::string_view commandLine) {
+ResultCode VlxCommandLine::Parse(std::string_view commandLine, Logging logging) {
   for (const std::string_view token : os::Split(commandLine, ' ')) {
     if (token.empty()) continue;
-    if (const ResultCode code = ParseSwitch(token)) return error.SetError(code);
+    if (const ResultCode code = ParseSwitch(token)) return error.SetError(code, {}, {}, logging);
   }
   return kOk;
 }

@@ -16,9 +16,9 @@ class VlxCommandLine {
   void Reset();
 
   // Reads blank-separated switches, "-NAME[:VALUE]" or "/NAME[:VALUE]", on top of what was read
-  // before. Stops at the first bad one, which is recorded and logged; earlier ones keep their
-  // values.
-  ResultCode Parse(std::string_view commandLine);
+  // before. Stops at the first bad one, which is recorded and, unless `logging` is off, logged;
+  // earlier ones keep their values.
+  ResultCode Parse(std::string_view commandLine, Logging logging = Logging::kOn);
 
   // The command line that gives the current values.
   std::string Build() const;

@@ -32,6 +32,12 @@ TEST_F(VlxCommandLineTest, ParsesUpToTheFirstBadSwitchAndBuildsTheRestBack) {
     failures += code != kOk;
     EXPECT_EQ(test::ErrorLogLines("C:\\").size(), failures) << text;
   }
+
+  commandLine.Reset();
+  EXPECT_EQ(commandLine.Parse("-W:1 -C:x", Logging::kOff), kErrBadDocClassId);
+  EXPECT_EQ(commandLine.error.code, kErrBadDocClassId);
+  EXPECT_EQ(commandLine.hostWindow, 1);
+  EXPECT_EQ(test::ErrorLogLines("C:\\").size(), failures);
 }
 
 }  // namespace
