@@ -48,6 +48,29 @@ TEST_F(FullTextRunTest, AStartThatFindsNoClassPostsZero) {
   EXPECT_THAT(boxes.TakeTexts(), ElementsAre(HasSubstr("already logged in")));
 }
 
+// The host still hears of the run, and the log tells of the bad switch once, whoever reads it.
+TEST_F(FullTextRunTest, AMalformedCommandLineIsLoggedOnce) {
+  const struct {
+    std::optional<std::string> workstation;
+    std::string switches;
+  } cases[] = {
+      {"WS07", "-C:xyz"},
+      {"WS07", "-C:xyz -C:zz"},
+      {std::nullopt, "-C:xyz -C:zz"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.switches);
+    const test::ScopedEnvironment workstation("VOREDORO", each.workstation);
+    const size_t before = test::ErrorLogLines().size();
+    EXPECT_FALSE(StartWith(each.switches));
+    EXPECT_EQ(Exit(), HOSTCODE_NONE);
+    const std::vector<std::string> lines = test::ErrorLogLines();
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_THAT(lines.back(), HasSubstr(",0x0005002d,"));
+  }
+  boxes.TakeTexts();
+}
+
 TEST_F(FullTextRunTest, ASetupThatCannotBeLoadedEndsTheRun) {
   GivenSetup();
   const auto setup = StoredSetup();

@@ -61,6 +61,7 @@ bool CZonerAppBase::ReadUserId() {
 
 bool CZonerAppBase::ParseCommandLine() {
   VlxCommandLine switches(&environment_);
+  commandLineRead_ = true;
   if (switches.Parse(commandLine_) != kOk) return false;
   if (switches.docClassId == 0) {
     ShowNotice(notifier_.Text(kErrNoClassSwitch), os::BoxIcon::kStop);
@@ -170,9 +171,13 @@ bool CZonerAppBase::ConfirmExit() {
 void CZonerAppBase::PostCompletion(HostCode code) {
   if (std::exchange(hostNotified_, true)) return;
   // The start-up may have ended before it read the command line. One switch at a time, since the
-  // host also waits for the code when a bad one stands before its own.
+  // host also waits for the code when a bad one stands before its own. A bad command line is
+  // logged once: by the start-up if it read it, else here at its first bad switch.
   VlxCommandLine switches(&environment_);
-  for (const std::string_view word : os::Split(commandLine_, ' ')) switches.Parse(word);
+  Logging logging = commandLineRead_ ? Logging::kOff : Logging::kOn;
+  for (const std::string_view word : os::Split(commandLine_, ' ')) {
+    if (switches.Parse(word, logging) != kOk) logging = Logging::kOff;
+  }
   if (switches.hostWindow == 0) return;
   os::PostMessage(switches.hostWindow, {.message = switches.hostMessage, .longParam = code});
 }

@@ -113,6 +113,7 @@ class CZonerAppBase : public ui::Application {
   std::string modeSwitches_;
   int32_t docClassId_ = 0;
   std::string docClassName_;
+  bool commandLineRead_ = false;
   bool hostNotified_ = false;
   std::unique_ptr<LmrDatabase> database_;
 };
