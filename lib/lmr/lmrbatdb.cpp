@@ -16,15 +16,13 @@ namespace {
 
 constexpr std::string_view kCounterFile = "UNIQUE.DAT";
 constexpr std::string_view kTransactionFile = "VISTA.TAF";
-constexpr int kCopyAttempts = 100;
-constexpr os::Milliseconds kCopyWait{2000};
 
 // As VlxCopyFile, for a file that another program may be committing to.
 RdmStatus CopyRecordFile(const std::string& target, const std::string& source, CopyMode mode) {
-  for (int attempt = 0; attempt < kCopyAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kVlxCopyAttempts; ++attempt) {
     const RdmStatus status = RdmCopyFile(target, source, mode == CopyMode::kForce);
     if (status != kRdmFileBusy) return status;
-    os::Sleep(kCopyWait);
+    os::Sleep(kVlxCopyWait);
   }
   return kRdmFileBusy;
 }

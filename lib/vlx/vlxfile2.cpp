@@ -18,7 +18,6 @@ using os::Error;
 using os::Share;
 
 constexpr os::Milliseconds kBusyPause{2000};
-constexpr int kCopyAttempts = 100;
 constexpr size_t kCopyPiece = 32768;
 constexpr os::Milliseconds kCounterPatience{30000};
 constexpr size_t kMaxCounterText = 79;
@@ -42,11 +41,11 @@ Error OpenToWrite(os::File& file, std::string_view path) {
 
 Error OpenCopySource(os::File& file, std::string_view path, int& busyAttempts) {
   Error error{};
-  for (int attempt = 0; attempt < kCopyAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kVlxCopyAttempts; ++attempt) {
     error = file.Open(path, Access::kRead, Share::kDenyNone);
     if (error == Error::kNone) busyAttempts = attempt;
     if (!os::IsBusy(error)) break;
-    os::Sleep(kBusyPause);
+    os::Sleep(kVlxCopyWait);
   }
   return error;
 }

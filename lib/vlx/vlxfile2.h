@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "lib/vlx/result.h"
+#include "platform/os/clock.h"
 
 namespace tarnel {
 
@@ -21,7 +22,12 @@ struct CopyOutcome {
   int busyAttempts = 0;  // Failed attempts to open the source before it opened.
 };
 
-// Copies content, modification time and permissions. A busy source is tried 100 times, 2 s apart.
+// How often, and how far apart, a busy source of a copy is tried.
+inline constexpr int kVlxCopyAttempts = 100;
+inline constexpr os::Milliseconds kVlxCopyWait{2000};
+
+// Copies content, modification time and permissions. A busy source is tried kVlxCopyAttempts times,
+// kVlxCopyWait apart.
 ResultCode VlxCopyFile(std::string_view target, std::string_view source, CopyMode mode,
                        CopyOutcome* outcome = nullptr);
 
