@@ -1,5 +1,7 @@
 #include "lib/lmr/batch_store.h"
 
+#include <functional>
+
 #include "lib/lmr/batch_name.h"
 #include "platform/os/clock.h"
 #include "platform/os/file_system.h"
@@ -19,14 +21,25 @@ ResultCode CodeOfOpen(os::Error cause) {
   return os::IsBusy(cause) ? VlxFileExceptionCode(cause) : kErrFileOther;
 }
 
+// Calls `attempt` again, kRetryWait apart and kRetries times at the most, while `again` holds for
+// what it answered last.
+os::Error WithRetries(const std::function<os::Error()>& attempt,
+                      const std::function<bool(os::Error)>& again) {
+  os::Error cause = attempt();
+  for (int retry = 0; again(cause) && retry < kRetries; ++retry) {
+    os::Sleep(kRetryWait);
+    cause = attempt();
+  }
+  return cause;
+}
+
 // A reader may have opened the file since its holder closed it.
 os::Error RemoveWithRetries(const std::string& path) {
-  for (int retry = 0;; ++retry) {
-    const os::Error cause = os::Remove(path);
-    if (cause == os::Error::kNone || cause == os::Error::kFileNotFound) return os::Error::kNone;
-    if (retry == kRetries) return cause;
-    os::Sleep(kRetryWait);
-  }
+  const auto isGone = [](os::Error cause) {
+    return cause == os::Error::kNone || cause == os::Error::kFileNotFound;
+  };
+  const os::Error cause = WithRetries([&] { return os::Remove(path); }, std::not_fn(isGone));
+  return isGone(cause) ? os::Error::kNone : cause;
 }
 
 }  // namespace
@@ -117,11 +130,8 @@ ResultCode BatchStore::OpenOnce(std::string_view name, OpenOptions options, Batc
     return options.forUpdate ? handle.Open(path, os::Access::kReadWrite, os::Share::kExclusive)
                              : handle.Open(path, os::Access::kRead, os::Share::kDenyWrite);
   };
-  os::Error cause = open();
-  for (int retry = 0; os::IsBusy(cause) && options.waitIfBusy && retry < kRetries; ++retry) {
-    os::Sleep(kRetryWait);
-    cause = open();
-  }
+  os::Error cause =
+      WithRetries(open, [&](os::Error last) { return os::IsBusy(last) && options.waitIfBusy; });
   if (cause == os::Error::kFileNotFound) return LMR_NOT_FOUND;
   if (os::IsBusy(cause)) return CodeOfOpen(cause);
   if (cause != os::Error::kNone) return Fail(CodeOfOpen(cause), cause);
