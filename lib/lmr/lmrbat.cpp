@@ -267,18 +267,20 @@ ResultCode LmrBatch::SetCreateTime(std::string_view text, std::string_view pictu
 }
 
 ResultCode LmrBatch::SetActDocs(int32_t count) {
-  if (InFiles()) record.actualDocuments = actualDocuments_ = count;
-  return Finish("SetActDocs", Require(IsOpen(), kErrNotAllowed));
+  return SetInFiles("SetActDocs", [&] { record.actualDocuments = actualDocuments_ = count; });
 }
 
 ResultCode LmrBatch::SetActPages(int32_t count) {
-  if (InFiles()) record.actualPages = actualPages_ = count;
-  return Finish("SetActPages", Require(IsOpen(), kErrNotAllowed));
+  return SetInFiles("SetActPages", [&] { record.actualPages = actualPages_ = count; });
 }
 
 ResultCode LmrBatch::SetProcessingUserID(std::string_view user) {
-  if (InFiles()) record.processingUser = user;
-  return Finish("SetProcessingUserID", Require(IsOpen(), kErrNotAllowed));
+  return SetInFiles("SetProcessingUserID", [&] { record.processingUser = user; });
+}
+
+ResultCode LmrBatch::SetInFiles(std::string_view method, const std::function<void()>& assign) {
+  if (InFiles()) assign();
+  return Finish(method, Require(IsOpen(), kErrNotAllowed));
 }
 
 ResultCode LmrBatch::GetActPages(int32_t& count) {

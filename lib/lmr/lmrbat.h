@@ -13,6 +13,7 @@
 //   return batch.Write(kCommit);
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -164,6 +165,9 @@ class LmrBatch : public LmrRecord<BatchRecord, BatchFilter> {
   ResultCode ChangeTaken(QueueAction action);
   ResultCode EnterQueue(LmrCommit commit, std::string_view queueName);
   ResultCode MakeImageFolder(const std::string& path);
+
+  // The shape of the setters for file mode: `assign` runs only there.
+  ResultCode SetInFiles(std::string_view method, const std::function<void()>& assign);
 
   // File mode.
   BatchStore store();
