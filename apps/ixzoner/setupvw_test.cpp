@@ -13,6 +13,7 @@ using test::Find;
 using test::ModalEnd;
 using test::RunModal;
 using test::Texts;
+using ::testing::ElementsAre;
 
 class FormTest : public test::AppTest {
  protected:
@@ -35,12 +36,21 @@ TEST_F(FormTest, EveryWindowIsUsable) {
   ASSERT_TRUE(Start());
   test::Show(form());
   test::ExpectUsable(form());
+  Find(form(), "browseSampleButton")->setFocus();
+  EXPECT_THAT(test::TabOrder(form()),
+              ElementsAre("browseSampleButton", "browseDictionaryButton", "pageSpin",
+                          "goToPageButton", "zoneSpin", "goToZoneButton", "deleteZoneButton",
+                          "defineZoneRadio", "wholePageButton", "languageButton",
+                          "imageCleanupButton", "saveButton", "closeButton"));
   EXPECT_FALSE(display().window()->geometry().intersects(form().geometry()));
   for (const char* button : {"goToPageButton", "goToZoneButton", "browseDictionaryButton"}) {
     Open(button, test::ExpectUsable);
   }
   Edit(1, [](QDialog& dialog) {
     test::ExpectUsable(dialog);
+    EXPECT_THAT(test::TabOrder(dialog),
+                ElementsAre("fieldCombo", "typeCombo", "unrestrictedRadio", "spellCheckRadio",
+                            "advancedButton", "selectPointButton", "regTextEdit", "OK", "Cancel"));
     RunModal([&] { Click(dialog, "Advanced..."); }, test::ExpectUsable);
   });
 }
