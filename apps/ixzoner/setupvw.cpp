@@ -36,7 +36,9 @@ CZonerView::CZonerView(CZonerApp& app, QWidget* frame)
       setup_(app.setup()),
       ui_(std::make_unique<Ui::ZonerView>()) {
   ui_->setupUi(this);
-  ui_->className->setText(ui::ToQt("'" + app_.GetDocClassName() + "'"));
+  if (!app_.GetDocClassName().empty()) {
+    ui_->className->setText(ui::ToQt("'" + app_.GetDocClassName() + "'"));
+  }
   ConnectControls();
 }
 
