@@ -227,6 +227,20 @@ TEST_F(TiffReaderTest, KeepsWithinOddStrips) {
   ExpectCodes({{SFI_DATASIZE, 0x7FFFFFFF}, {SFI_COMPRESSION, SFK_NONE}, {SFI_OPTIONS, 2}});
 }
 
+TEST_F(TiffReaderTest, GivesEachLineOnceWhateverTheCallersLineLength) {
+  Craft({});  // Lines of two bytes.
+  ASSERT_EQ(OpenToRead(), SFE_NONE);
+  for (const auto& [lineLength, blockSize] : {std::pair{3, 3}, {3, 7}, {1, 3}, {4, 6}}) {
+    EXPECT_EQ(ReadText(lineLength, blockSize), "abcdefgh") << lineLength << " " << blockSize;
+  }
+
+  // A request that holds no whole line of the file takes nothing.
+  tiff.Send(SFM_SEEK, 1);
+  Bytes byte(1);
+  EXPECT_EQ(tiff.Read(byte), 0);
+  EXPECT_EQ(tiff.Get(SFI_POSLOW), 0);
+}
+
 TEST_F(TiffReaderTest, SeeksToLinesAndStrips) {
   const Picture picture = SamplePicture(800, 10, 8);
   {

@@ -84,8 +84,10 @@ StorageReply TiffReadPlainLines(TiffInstance& tiff, uint64_t lineLength,
   const uint64_t offset = tiff.line % rows * lineLength;
   if (offset >= size) return SFS_END;
 
+  // Only whole lines of the file, for the next read goes on at the line that follows.
   const bool moreFollow = !isCut && (strip + 1) * rows < height;
-  const size_t request = destination.size() - destination.size() % tiff.callerLineLength;
+  size_t request = destination.size() - destination.size() % tiff.callerLineLength;
+  request -= request % lineLength;
   const StorageReply read = ReadFromStrip(tiff, page.offsets.entries[strip] + offset, size - offset,
                                           moreFollow, destination.first(request));
   tiff.line += read.result / lineLength;
