@@ -197,15 +197,29 @@ void MainWindow::SelectView(ViewId id) {
   Refresh();
 }
 
-// A query that fails has left the last tables, and those are drawn.
 void MainWindow::Refresh() {
   if (view_ == kSingleUser) {
-    console_.QuerySingleUser(subjects_.user);
+    RefreshSingleUser();
   } else if (view_ == kSingleFile) {
-    console_.QuerySingleFile(subjects_.file);
+    RefreshSingleFile();
   } else {
-    console_.QueryGeneralStatus();
+    RefreshGeneral();
   }
+}
+
+// A query that fails has left the last tables, and those are drawn.
+void MainWindow::RefreshGeneral() {
+  console_.QueryGeneralStatus();
+  RefreshView();
+}
+
+void MainWindow::RefreshSingleUser() {
+  console_.QuerySingleUser(subjects_.user);
+  RefreshView();
+}
+
+void MainWindow::RefreshSingleFile() {
+  console_.QuerySingleFile(subjects_.file);
   RefreshView();
 }
 

@@ -66,7 +66,10 @@ class MainWindow : public QMainWindow {
   void Stop();
 
   void SelectView(ViewId id);
-  void Refresh();
+  void Refresh();  // The current view, by the query that it needs.
+  void RefreshGeneral();
+  void RefreshSingleUser();
+  void RefreshSingleFile();
   void RefreshView();
   void UpdateControls();
   View& currentView() const { return *views_[view_]; }
