@@ -1,6 +1,7 @@
 #include "apps/ixzoner/ocrindex.h"
 
 #include <string>
+#include <utility>
 
 #include "lib/lmr/lmrdb.h"
 #include "lib/lmr/lmrocr.h"
@@ -48,10 +49,15 @@ COcrIndex::StartStatus COcrIndex::GetStartStatus() {
 }
 
 ResultCode COcrIndex::LoadZoneList() {
-  TARNEL_TRY(template_.BuildZoneList(entries_));
-  ocrZonesAtStart_ = TotalZones();
+  // A part of the list would count as zones that the user had added or removed.
+  ZoneList zones;
+  TARNEL_TRY(template_.BuildZoneList(zones));
+  const auto ocrZones = static_cast<int>(zones.size());
   int16_t manualZones = 0;
-  return indexDb_.BuildZoneList(entries_, manualZones);
+  TARNEL_TRY(indexDb_.BuildZoneList(zones, manualZones));
+  entries_ = std::move(zones);
+  ocrZonesAtStart_ = ocrZones;
+  return kOk;
 }
 
 ResultCode COcrIndex::LoadZone(int16_t page, int16_t zone) {

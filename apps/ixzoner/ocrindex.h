@@ -22,7 +22,8 @@ class COcrIndex : public ZoneCursor {
 
   COcrIndexTemplate& setup() { return template_; }
 
-  // Start-up, in this order. A class without a setup loads as an empty one.
+  // Start-up, in this order. A class without a setup loads as an empty one. A list that cannot be
+  // read whole stays empty.
   ResultCode LoadSetup();
   enum class StartStatus { kSetupExists, kNothingStored };
   StartStatus GetStartStatus();

@@ -57,7 +57,7 @@ TEST_F(ZonerTest, AStartThatFailsSaysWhyAndLeavesTheSetupAlone) {
 
 // Wherever in the start-up the database gives way, the host is never told to remove the queue.
 TEST_F(ZonerTest, AFailingDatabaseNeverCostsTheStoredZones) {
-  Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}});
+  Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_OCR, "Number"}, {1, ZONE_MANUAL, "Due"}});
   bool started = false;
   for (int reads = 0; !started; ++reads) {
     SCOPED_TRACE(reads);
@@ -67,7 +67,7 @@ TEST_F(ZonerTest, AFailingDatabaseNeverCostsTheStoredZones) {
     EXPECT_THAT(Exit(), ::testing::AnyOf(2, 3));
     EXPECT_FALSE(boxes.TakeTexts().empty());
     faults.Reset();
-    ASSERT_EQ(Stored(), (Texts{"1.1 OCR Vendor", "1.2 MANUAL Due"}));
+    ASSERT_EQ(Stored(), (Texts{"1.1 OCR Vendor", "1.2 OCR Number", "1.3 MANUAL Due"}));
   }
 }
 
