@@ -30,6 +30,16 @@ ResultCode VlxCommandLine::Parse(std::string_view commandLine, Logging logging) 
   return kOk;
 }
 
+ResultCode VlxCommandLine::ParseEach(std::string_view commandLine, Logging logging) {
+  ResultCode result = kOk;
+  for (const std::string_view token : os::Split(commandLine, ' ')) {
+    if (token.empty()) continue;
+    const ResultCode code = ParseSwitch(token);
+    if (code != kOk && result == kOk) result = error.SetError(code, {}, {}, logging);
+  }
+  return result;
+}
+
 ResultCode VlxCommandLine::ParseSwitch(std::string_view token) {
   if (!token.starts_with('-') && !token.starts_with('/')) return kErrBadSwitch;
   token.remove_prefix(1);

@@ -20,6 +20,10 @@ class VlxCommandLine {
   // earlier ones keep their values.
   ResultCode Parse(std::string_view commandLine, Logging logging = Logging::kOn);
 
+  // The same, but a bad switch is passed over and the rest are read, so that the host's window and
+  // message are known whatever stands before them. Only the first bad one is recorded and logged.
+  ResultCode ParseEach(std::string_view commandLine, Logging logging = Logging::kOn);
+
   // The command line that gives the current values.
   std::string Build() const;
 

@@ -38,6 +38,12 @@ TEST_F(VlxCommandLineTest, ParsesUpToTheFirstBadSwitchAndBuildsTheRestBack) {
   EXPECT_EQ(commandLine.error.code, kErrBadDocClassId);
   EXPECT_EQ(commandLine.hostWindow, 1);
   EXPECT_EQ(test::ErrorLogLines("C:\\").size(), failures);
+
+  // Each switch is read, and the first bad one is the one that is told.
+  commandLine.Reset();
+  EXPECT_EQ(commandLine.ParseEach("-C:x junk -W:1a -B:0000000001 -M:401"), kErrBadDocClassId);
+  EXPECT_EQ(commandLine.Build(), "-M:0401 -W:001A ");
+  EXPECT_EQ(test::ErrorLogLines("C:\\").size(), failures + 1);
 }
 
 }  // namespace

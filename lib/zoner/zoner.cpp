@@ -174,10 +174,7 @@ void CZonerAppBase::PostCompletion(HostCode code) {
   // host also waits for the code when a bad one stands before its own. A bad command line is
   // logged once: by the start-up if it read it, else here at its first bad switch.
   VlxCommandLine switches(&environment_);
-  Logging logging = commandLineRead_ ? Logging::kOff : Logging::kOn;
-  for (const std::string_view word : os::Split(commandLine_, ' ')) {
-    if (switches.Parse(word, logging) != kOk) logging = Logging::kOff;
-  }
+  switches.ParseEach(commandLine_, commandLineRead_ ? Logging::kOff : Logging::kOn);
   if (switches.hostWindow == 0) return;
   os::PostMessage(switches.hostWindow, {.message = switches.hostMessage, .longParam = code});
 }
