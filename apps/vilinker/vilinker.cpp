@@ -25,8 +25,9 @@ constexpr struct {
 ResultCode CLinkerApp::TarnelInit() {
   return session_.Trap("vilinker.bas:TarnelInit", [this] {
     const ui::WaitCursor wait;
-    // First of all, since even a run that fails owes its host an answer.
-    const bool wellFormed = switches_.Parse(commandLine_) == kOk;
+    // First of all, since even a run that fails owes its host an answer: a bad switch is passed
+    // over, so that a host window behind it is still known.
+    const bool wellFormed = switches_.ParseEach(commandLine_) == kOk;
     TARNEL_TRY(ProessStateGet());
     if (!wellFormed) return session_.Raise("The command line is not valid: " + commandLine_);
     if (switches_.docClassId == 0) {

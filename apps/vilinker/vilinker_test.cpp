@@ -25,9 +25,17 @@ class VilinkerTest : public LinkerTest {
  protected:
   // Runs the program, with `script` on its logon form, and returns the one code that it posts.
   int32_t Run(const std::string& switches, const std::function<void(QWidget&)>& script = {}) {
+    return RunLine(
+        [&](int host) { return os::Format("-W:%X -M:401 -C:%X ", host, docClass.id) + switches; },
+        script);
+  }
+
+  // The same with the whole command line, made from the host window's handle.
+  int32_t RunLine(const std::function<std::string(int)>& commandLine,
+                  const std::function<void(QWidget&)>& script = {}) {
     os::MessageWindow host;
     EXPECT_EQ(host.Create(), os::Error::kNone);
-    CLinkerApp app(os::Format("-W:%X -M:401 -C:%X ", host.handle(), docClass.id) + switches);
+    CLinkerApp app(commandLine(host.handle()));
     QTimer user;
     user.setSingleShot(true);
     user.callOnTimeout([&] {
@@ -94,6 +102,13 @@ TEST_F(VilinkerTest, AStartThatFailsSaysWhyOnceAndAnswersTheHost) {
     }
     test::PutFile(each.file, before);
   }
+}
+
+TEST_F(VilinkerTest, ABadSwitchBeforeTheHostWindowKeepsNoHostWaiting) {
+  EXPECT_EQ(RunLine([](int host) { return os::Format("-ADD -C:XYZ -W:%X -M:401", host); }),
+            HOSTCODE_NONE);
+  EXPECT_THAT(boxes.TakeTexts(), ElementsAre(HasSubstr("The command line is not valid")));
+  EXPECT_EQ(test::ErrorLogTexts().back(), "vilinker.bas:TarnelInit");
 }
 
 TEST_F(VilinkerTest, ARefusedLogonStoresNothingAndStaysOnTheForm) {
