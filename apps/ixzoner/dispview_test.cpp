@@ -164,6 +164,27 @@ TEST_F(ViewerTest, AfterAFailureThePageShowsWhatIsStored) {
   EXPECT_EQ(Stored(), (Texts{"1.1 OCR Vendor", "1.2 OCR Number"}));
 }
 
+// Another workstation stores the zone that this one is about to number 1 on the same page.
+TEST_F(ViewerTest, ANewZoneIsRefusedWhereAnotherWorkstationHasStoredOneMeanwhile) {
+  const std::pair<int32_t, QString> kinds[] = {{ZONE_MANUAL, "MANUAL"}, {ZONE_OCR, "OCR"}};
+  for (const auto& [kind, type] : kinds) {
+    SCOPED_TRACE(type.toStdString());
+    UseNewClass({kQueueScan, kQueueOcrIndex, kQueueIndex});
+    ASSERT_TRUE(Start());
+    Browse(kSample);
+    Given({{1, kind, "Vendor"}});
+    const Texts theirs = Stored();
+
+    Draw(2, Use(type, "Number"));
+    ExpectBoxes({"Unable to save Zone '1' on Page '1'."});
+    EXPECT_EQ(Rects(), 0);
+    EXPECT_EQ(Stored(), theirs);
+    EXPECT_EQ(StoredZone(1, 1).m_zoneRect, RectOf(1));
+    EXPECT_THAT(RecordsOfClass<LmrOcrIndexingHeader>(), ::testing::SizeIs(kind == ZONE_OCR));
+    Exit();
+  }
+}
+
 TEST_F(ViewerTest, AZoneThatCouldNotBeShownIsNotDrawnOver) {
   Given({{2, ZONE_OCR, "Number"}});
   ASSERT_TRUE(Start());

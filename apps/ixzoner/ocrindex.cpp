@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "lib/lmr/lmrcodes.h"
 #include "lib/lmr/lmrdb.h"
 #include "lib/lmr/lmrocr.h"
 #include "lib/ocrmodel/admtpl.h"
@@ -83,9 +84,10 @@ ResultCode COcrIndex::SaveCurrentZone() {
   const Entry stored = Find(template_.m_page, template_.m_zone);
   const bool replace = stored && NeedsAnotherRecord(*stored, template_);
   const bool ocr = IsOcrKind(template_.m_zoneKind);
-  const ResultCode result = replace ? ReplaceZone(*stored)
-                            : ocr   ? SaveOcrZone()
-                                    : SaveManualZone(CurrentZoneStored());
+  const ResultCode result = !stored   ? SaveNewZone(ocr)
+                            : replace ? ReplaceZone(*stored)
+                            : ocr     ? SaveOcrZone()
+                                      : SaveManualZone(CurrentZoneStored());
   database_->ReleaseReadLocks();
   TARNEL_TRY(result);
   AddCurrentZone();
@@ -95,6 +97,32 @@ ResultCode COcrIndex::SaveCurrentZone() {
   if (replace && IsOcrKind(stored->kind)) DropUnusedData(stored->kind);
   WritePageCount();
   return kOk;
+}
+
+// The list was read at start, and another workstation may have stored a zone at this place since.
+// A second zone of one number would stay in the records, and only one of them could be shown.
+ResultCode COcrIndex::SaveNewZone(bool ocr) {
+  const ResultCode taken = PlaceStored();
+  database_->ReleaseReadLocks();  // The saves that follow need a lock set for writing.
+  TARNEL_TRY(FailureOf(taken));
+  if (taken == kAnswerYes) return kErrZoneAdd;
+  return ocr ? SaveOcrZone() : SaveManualZone(/*update=*/false);
+}
+
+ResultCode COcrIndex::PlaceStored() {
+  ZoneRect rect;
+  const ResultCode manual = indexDb_.GetZoneRect(template_.m_page, template_.m_zone, rect);
+  if (manual != LMR_NOT_FOUND) return manual == kOk ? kAnswerYes : manual;
+
+  // The header too may be new since the start. The template keeps the id that it knows, so that
+  // nothing else changes with this look.
+  const int32_t knownId = template_.m_indexingHeaderId;
+  int32_t headerId = 0;
+  const ResultCode located = template_.LocateIndexingHeader(docClassId_, headerId);
+  template_.m_indexingHeaderId = knownId;
+  if (located == COcrIndexTemplate::kNoIndexingHeader) return kAnswerNo;
+  TARNEL_TRY(located);
+  return template_.ZoneExists(headerId, /*settings=*/false);
 }
 
 // The old record goes only if the new one comes. Writing that ends the transaction, so it is last.

@@ -42,7 +42,8 @@ class COcrIndex : public ZoneCursor {
 
   // Stores the template's current zone, new or not, and lists it. The sample file is stored with
   // it, and with an OCR zone the rest of the template too. A failure leaves the zone as it was,
-  // also when it had to move to another record.
+  // also when it had to move to another record. A zone that is not listed is stored only where no
+  // zone of either kind is stored; otherwise it is kErrZoneAdd, unreported, and nothing is stored.
   ResultCode SaveCurrentZone();
 
   // Answers whether the stored rectangle differs.
@@ -69,6 +70,9 @@ class COcrIndex : public ZoneCursor {
 
  private:
   ResultCode LoadSampleText();
+  ResultCode SaveNewZone(bool ocr);
+  // Answers whether a zone is stored at the place of the template's current zone.
+  ResultCode PlaceStored();
   ResultCode SaveOcrZone();
   ResultCode SaveManualZone(bool update);
   ResultCode ReplaceZone(const CZoneEntry& stored);

@@ -136,6 +136,8 @@ TEST_F(OcrIndexTest, AZoneIsChangedOrDeletedWhollyOrNotAtAll) {
       {1, {{1, ZONE_MANUAL, "Number"}}, {"1.1 MANUAL Number", "1.2 OCR Vendor"}},
       {1, {{1, ZONE_OCR, "Number"}}, {"1.1 OCR Number", "1.2 OCR Vendor"}},
       {2, {{1, ZONE_MANUAL, "Vendor"}}, {"1.1 MANUAL Due", "1.2 MANUAL Vendor"}},
+      {3, {{1, ZONE_MANUAL, "Number"}}, {"1.1 MANUAL Due", "1.2 OCR Vendor", "1.3 MANUAL Number"}},
+      {3, {{1, ZONE_OCR, "Number"}}, {"1.1 MANUAL Due", "1.2 OCR Vendor", "1.3 OCR Number"}},
       {1, {}, {"1.1 OCR Vendor"}},
       {2, {}, {"1.1 MANUAL Due"}},
   };
