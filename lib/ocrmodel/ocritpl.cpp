@@ -54,9 +54,20 @@ ResultCode COcrIndexTemplate::SaveHeaderRecords() {
 }
 
 ResultCode COcrIndexTemplate::SaveIndexingHeader() {
+  // Another workstation may have stored the class's header since this one looked; a class has one.
+  if (m_indexingHeaderId == 0) TARNEL_TRY(FailureOf(JoinStoredIndexingHeader()));
   ResultCode exists = ZoneExists(m_indexingHeaderId, /*settings=*/false);
   if (exists == kAnswerNo) exists = IndexingHeaderExists(m_indexingHeaderId);
   return exists == kAnswerNo ? AddIndexingHeader() : FailureOf(exists);
+}
+
+ResultCode COcrIndexTemplate::JoinStoredIndexingHeader() {
+  HeaderJob header(Context(), kHeaderReports.With(&StepReports::find, {}),
+                   {.docClassId = m_docClassId});
+  bool found = false;
+  TARNEL_TRY(header.OpenAndLook(kOpenUpdate, found));
+  if (found) m_indexingHeaderId = header->id;
+  return header.CloseAndAnswer(found);
 }
 
 ResultCode COcrIndexTemplate::IndexingHeaderExists(int32_t headerId) {

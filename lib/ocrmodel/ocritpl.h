@@ -44,6 +44,8 @@ class COcrIndexTemplate : public COcrTemplate {
   ResultCode LoadIndexingHeader();
   ResultCode SaveHeaderRecords();
   ResultCode SaveIndexingHeader();
+  // Takes the id of the class's stored header, and answers whether there is one.
+  ResultCode JoinStoredIndexingHeader();
   ResultCode IndexingHeaderExists(int32_t headerId);
   ResultCode AddIndexingHeader();
   ResultCode DeleteIndexingHeader(int32_t docClassId);

@@ -66,6 +66,15 @@ TEST_F(IndexTemplateTest, ALaterSaveThatFailsAnywhereAddsNoDuplicate) {
   expectOneOfEach();
 }
 
+TEST_F(IndexTemplateTest, ASecondWorkstationJoinsTheHeaderThatTheFirstHasStoredMeanwhile) {
+  COcrIndexTemplate other(&database, docClass.id, &environment);
+  other.m_cleanupEdited = true;
+  ASSERT_EQ(SaveIndexZone(setup, 1, 1), kOk);
+  ASSERT_EQ(SaveIndexZone(other, 1, 2), kOk);
+  EXPECT_THAT(OcrRecordCounts(), ElementsAre(1, 1, 0, 1, 3));
+  EXPECT_EQ(other.m_indexingHeaderId, setup.m_indexingHeaderId);
+}
+
 TEST_F(IndexTemplateTest, DeletingKeepsTheSettingsOnlyForAFullTextQueue) {
   EXPECT_EQ(setup.DeleteIndexingData(docClass.id), kOk);
   ASSERT_EQ(SaveIndexZone(setup, 1, 1), kOk);
