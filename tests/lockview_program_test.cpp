@@ -38,21 +38,9 @@ TEST_F(LockviewProgramTest, KillUserHandsTheLockOverAndTheConsoleOutlivesItsLock
   ASSERT_TRUE(observer.Connect({.userName = "OBSERVER"}));
 
   // The holder's commit must fail once it has been removed: its change is lost.
-  Process holder = Process::Fork([]() -> int {
-    EngineClient client;
-    TARNEL_TRY(client.Open("HOLDER"));
-    TARNEL_TRY(client.BeginWriting(kRecDocClass));
-    TARNEL_TRY(client.Create(kRecDocClass, {1, 1}));
-    test::WaitUntil([&] { return RdmConnectionState(client.task) != kRdmOk; });
-    return client.Commit() == kRdmConnectionLost ? 0 : 1;
-  });
+  Process holder = Process::Fork([] { return EngineClient::HoldUntilRemoved(kRecDocClass); });
   ASSERT_TRUE(Observed([](const auto& tables) { return tables.counters().granted == 1; }));
-  Process waiter = Process::Fork([]() -> int {
-    EngineClient client;
-    TARNEL_TRY(client.Open("WAITER"));
-    TARNEL_TRY(RdmSetting109(EngineClient::kLongWaitMs, client.task));
-    return client.Store(kRecDocClass, {2, 2});
-  });
+  Process waiter = Process::Fork([] { return EngineClient::WaitAndStore(kRecDocClass); });
   ASSERT_TRUE(Observed([](const auto& tables) { return tables.QueueItems() == 1; }));
 
   Process program = Process::Start({test::BuildPath("bin/lockview")});

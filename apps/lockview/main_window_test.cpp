@@ -89,21 +89,9 @@ class MainWindowTest : public test::DatabaseTest {
 
 TEST_F(MainWindowTest, ShowsHolderAndWaiterAndKillUserHandsTheLockOver) {
   Start();
-  Process holder = Process::Fork([]() -> int {
-    EngineClient client;
-    TARNEL_TRY(client.Open("HOLDER"));
-    TARNEL_TRY(client.BeginWriting(kRecDocClass));
-    TARNEL_TRY(client.Create(kRecDocClass, {1, 1}));
-    test::WaitUntil([&] { return RdmConnectionState(client.task) != kRdmOk; });
-    return client.Commit() == kRdmConnectionLost ? 0 : 1;
-  });
+  Process holder = Process::Fork([] { return EngineClient::HoldUntilRemoved(kRecDocClass); });
   ASSERT_TRUE(test::WaitUntil([&] { return Tick(), Label("granted") == "1"; }));
-  Process waiter = Process::Fork([]() -> int {
-    EngineClient client;
-    TARNEL_TRY(client.Open("WAITER"));
-    TARNEL_TRY(RdmSetting109(EngineClient::kLongWaitMs, client.task));
-    return client.Store(kRecDocClass, {2, 2});
-  });
+  Process waiter = Process::Fork([] { return EngineClient::WaitAndStore(kRecDocClass); });
   ASSERT_TRUE(test::WaitUntil([&] { return Tick(), Label("queueItems") == "1"; }));
 
   EXPECT_EQ(window->windowTitle(), "Remote Console - 'lockmgr'");

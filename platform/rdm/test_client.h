@@ -10,6 +10,7 @@
 #include "platform/os/try.h"
 #include "platform/rdm/rdm.h"
 #include "tests/support/fresh_database.h"
+#include "tests/support/process.h"
 
 namespace tarnel::test {
 
@@ -32,6 +33,25 @@ class EngineClient {
 
   RdmStatus Lock(std::initializer_list<RdmLockRequest> requests) {
     return RdmLockGroup(std::span(requests), task, 0);
+  }
+
+  // The two sides of a write lock that one process holds and another waits for, each the body of
+  // a process of its own. The holder keeps a new record {1, 1} of `type` uncommitted until the
+  // lock manager removes it, and answers 0 when its commit then fails as it must. The waiter
+  // stores {2, 2} as soon as it may, and answers the status.
+  static int HoldUntilRemoved(RdmRecordType type) {
+    EngineClient client;
+    TARNEL_TRY(client.Open("HOLDER"));
+    TARNEL_TRY(client.BeginWriting(type));
+    TARNEL_TRY(client.Create(type, {1, 1}));
+    WaitUntil([&] { return RdmConnectionState(client.task) != kRdmOk; });
+    return client.Commit() == kRdmConnectionLost ? 0 : 1;
+  }
+  static int WaitAndStore(RdmRecordType type) {
+    EngineClient client;
+    TARNEL_TRY(client.Open("WAITER"));
+    TARNEL_TRY(RdmSetting109(kLongWaitMs, client.task));
+    return client.Store(type, {2, 2});
   }
 
   RdmStatus Begin() { return RdmBeginTransaction("test", task); }
