@@ -54,10 +54,10 @@ ResultCode COcrIndexTemplate::SaveHeaderRecords() {
 }
 
 ResultCode COcrIndexTemplate::SaveIndexingHeader() {
-  // Another workstation may have stored the class's header since this one looked; a class has one.
-  if (m_indexingHeaderId == 0) TARNEL_TRY(FailureOf(JoinStoredIndexingHeader()));
   ResultCode exists = ZoneExists(m_indexingHeaderId, /*settings=*/false);
   if (exists == kAnswerNo) exists = IndexingHeaderExists(m_indexingHeaderId);
+  // Another workstation may have stored the class's header since this one looked; a class has one.
+  if (exists == kAnswerNo && m_indexingHeaderId == 0) exists = JoinStoredIndexingHeader();
   return exists == kAnswerNo ? AddIndexingHeader() : FailureOf(exists);
 }
 
