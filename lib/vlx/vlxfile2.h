@@ -26,8 +26,8 @@ struct CopyOutcome {
 inline constexpr int kVlxCopyAttempts = 100;
 inline constexpr os::Milliseconds kVlxCopyWait{2000};
 
-// Copies content, modification time and permissions. A busy source is tried kVlxCopyAttempts times,
-// kVlxCopyWait apart.
+// Copies content, modification time and a read-only source's want of write rights; a target that
+// exists keeps its rights. A busy source is tried kVlxCopyAttempts times, kVlxCopyWait apart.
 ResultCode VlxCopyFile(std::string_view target, std::string_view source, CopyMode mode,
                        CopyOutcome* outcome = nullptr);
 

@@ -1,10 +1,13 @@
 #include "lib/vlx/vlxfile2.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <numeric>
 
 #include "platform/os/file.h"
 #include "platform/os/file_system.h"
+#include "platform/os/path.h"
 #include "tests/support/process.h"
 #include "tests/support/sandbox.h"
 
@@ -43,6 +46,32 @@ TEST_F(SharedFileTest, CopiesOverALongerTargetAndSkipsAnUnchangedOne) {
     EXPECT_EQ(outcome.copied, copied);
     EXPECT_TRUE(test::GetFile(kTarget) == content);
   }
+}
+
+// A copy is made for the users who may write its directory, not for those of the source.
+TEST_F(SharedFileTest, ACopyKeepsTheRightsOfItsTargetAndOnlyTheReadOnlinessOfItsSource) {
+  const auto modeOf = [](std::string_view path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(os::NativePath(path).c_str(), &status), 0);
+    return status.st_mode & ALLPERMS;
+  };
+  const auto setMode = [](std::string_view path, mode_t mode) {
+    ASSERT_EQ(::chmod(os::NativePath(path).c_str(), mode), 0);
+  };
+  const test::ScopedUmask umask(022);
+  test::PutFile(kSource, "content");
+  setMode(kSource, 0600);
+  setMode("C:\\", 0775);
+  EXPECT_EQ(VlxCopyFile(kTarget, kSource, CopyMode::kForce), kOk);
+  EXPECT_EQ(modeOf(kTarget), 0664U);
+
+  setMode(kTarget, 0640);
+  EXPECT_EQ(VlxCopyFile(kTarget, kSource, CopyMode::kForce), kOk);
+  EXPECT_EQ(modeOf(kTarget), 0640U);
+
+  setMode(kSource, 0444);
+  EXPECT_EQ(VlxCopyFile(kTarget, kSource, CopyMode::kForce), kOk);
+  EXPECT_EQ(modeOf(kTarget), 0440U);
 }
 
 TEST_F(SharedFileTest, CopyWaitsOnlyForABusySource) {

@@ -5,6 +5,7 @@
 
 #include <tiffio.h>
 
+#include "platform/os/file.h"
 #include "platform/os/path.h"
 
 namespace tarnel::display {
@@ -43,6 +44,13 @@ bool WritePage(TIFF* tiff, const QImage& page, const TiffFormat& format) {
 }  // namespace
 
 bool WriteTiff(std::string_view path, std::span<const QImage> pages, const TiffFormat& format) {
+  // A file that platform/os makes takes the rights of its folder; libtiff only empties it.
+  os::File made;
+  if (made.Open(path, os::Access::kWrite, os::Share::kDenyNone, os::Disposition::kOpenOrCreate) !=
+          os::Error::kNone ||
+      made.Close() != os::Error::kNone) {
+    return false;
+  }
   const std::unique_ptr<TIFF, decltype(&TIFFClose)> tiff(
       TIFFOpen(os::NativePath(path).c_str(), format.bigEndian ? "wb" : "wl"), TIFFClose);
   return tiff && std::ranges::all_of(pages, [&](const QImage& page) {

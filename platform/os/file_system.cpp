@@ -38,11 +38,27 @@ Error FillAndMove(std::string_view path, const std::string& native, const std::s
   if (struct stat old{}; ::stat(native.c_str(), &old) == 0) {
     // Keeps writers off the old file; those who only read it finish undisturbed.
     TARNEL_TRY(file.Open(path, Access::kWrite, Share::kDenyWrite));
-    GiveAway(created, old);
-    TARNEL_TRY(Check(::fchmod(created.get(), old.st_mode & ALLPERMS)));
+    TARNEL_TRY(TakeRightsOf(created, old));
   }
   TARNEL_TRY(InjectedFault(Operation::kRename, path));
   return Check(std::rename(name.c_str(), native.c_str()));
+}
+
+// Makes the directories of `native` from the first that is missing on.
+Error MakeDirectoriesDown(std::string native) {
+  while (native.size() > 1 && native.ends_with('/')) native.pop_back();
+  Error error = MakeSharedDirectory(native);
+  if (const std::string parent = ParentOf(native);
+      error == Error::kPathNotFound && parent.size() < native.size()) {
+    TARNEL_TRY(MakeDirectoriesDown(parent));
+    error = MakeSharedDirectory(native);
+  }
+  struct stat found {};
+  if (error == Error::kFileExists && ::stat(native.c_str(), &found) == 0 &&
+      S_ISDIR(found.st_mode)) {
+    return Error::kNone;
+  }
+  return error;
 }
 
 }  // namespace
@@ -64,7 +80,10 @@ Error SetStatus(std::string_view path, const FileStatus& status) {
       {0, UTIME_OMIT},
       {status.modified / kNanosecondsPerSecond, status.modified % kNanosecondsPerSecond}};
   TARNEL_TRY(CheckPath(::utimensat(AT_FDCWD, native.c_str(), times, 0), native));
-  return Check(::chmod(native.c_str(), status.permissions));
+  if ((status.permissions & S_IWUSR) != 0) return Error::kNone;
+  struct stat found {};
+  TARNEL_TRY(Check(::stat(native.c_str(), &found)));
+  return Check(::chmod(native.c_str(), found.st_mode & ALLPERMS & ~(S_IWUSR | S_IWGRP | S_IWOTH)));
 }
 
 bool Exists(std::string_view path) {
@@ -143,15 +162,12 @@ Error Rename(std::string_view from, std::string_view to) {
 
 Error MakeDirectory(std::string_view path) {
   TARNEL_TRY(InjectedFault(Operation::kMakeDirectory, path));
-  const std::string native = NativePath(path);
-  return CheckPath(::mkdir(native.c_str(), ACCESSPERMS), native);
+  return MakeSharedDirectory(NativePath(path));
 }
 
 Error MakeDirectories(std::string_view path) {
   TARNEL_TRY(InjectedFault(Operation::kMakeDirectory, path));
-  std::error_code failure;
-  std::filesystem::create_directories(NativePath(path), failure);
-  return failure ? ErrorFromErrno(failure.value()) : Error::kNone;
+  return MakeDirectoriesDown(NativePath(path));
 }
 
 Error RemoveDirectory(std::string_view path) {

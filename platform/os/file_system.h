@@ -22,7 +22,8 @@ struct FileStatus {
 
 Error GetStatus(std::string_view path, FileStatus& status);
 
-// Gives the file the modification time and the permissions of `status`.
+// Gives the file the modification time of `status`. The file keeps its permissions, but loses
+// every right to write it when `status` gives its owner none: it is read-only.
 Error SetStatus(std::string_view path, const FileStatus& status);
 
 bool Exists(std::string_view path);
@@ -57,10 +58,11 @@ Error RemoveIf(std::string_view path, const std::function<bool(const File&)>& st
 // kSharingViolation.
 Error Rename(std::string_view from, std::string_view to);
 
-// Makes one directory; an existing name gives kFileExists.
+// Makes one directory; an existing name gives kFileExists. What this layer makes, files and
+// directories, takes the write rights of the directory that it is made in (see posix.h).
 Error MakeDirectory(std::string_view path);
 
-// Makes the directory and those above it, as far as they are missing.
+// Makes the directory and those above it, as far as they are missing, as MakeDirectory does.
 Error MakeDirectories(std::string_view path);
 
 // Removes an empty directory.

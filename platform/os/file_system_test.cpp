@@ -49,7 +49,7 @@ TEST_F(FileSystemTest, RemoveIfAsksUnderTheHoldAndKeepsWhatItMayNotRemove) {
 
 TEST_F(FileSystemTest, ReplaceKeepsSpellingPermissionsAndLinks) {
   test::PutFile("C:\\Target", "old");
-  ASSERT_EQ(SetStatus("C:\\Target", {.permissions = 0660}), Error::kNone);
+  ASSERT_EQ(::chmod(NativePath("C:\\Target").c_str(), 0660), 0);
   std::filesystem::create_symlink("Target", NativePath("C:\\Link"));
 
   EXPECT_EQ(ReplaceFile("C:\\LINK", TextBytes("new")), Error::kNone);
@@ -58,6 +58,59 @@ TEST_F(FileSystemTest, ReplaceKeepsSpellingPermissionsAndLinks) {
   EXPECT_EQ(GetStatus("C:\\Target", status), Error::kNone);
   EXPECT_EQ(status.permissions, 0660U);
   EXPECT_THAT(FindFiles("C:\\*.*", kFindHidden), testing::ElementsAre("Link", "Target"));
+}
+
+mode_t ModeOf(std::string_view path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(NativePath(path).c_str(), &status), 0) << path;
+  return status.st_mode & ALLPERMS;
+}
+
+// With the default umask, a second user could otherwise write nothing that the first one made.
+TEST_F(FileSystemTest, WhatIsMadeTakesTheWriteRightsOfItsDirectory) {
+  const test::ScopedUmask umask(022);
+  const struct {
+    mode_t directory;
+    mode_t file;
+    mode_t subdirectory;
+  } cases[] = {
+      {0755, 0644, 0755},  {0775, 0664, 02775}, {02775, 0664, 02775},
+      {0777, 0666, 02777}, {01777, 0644, 0755},  // Its writers may not remove each other's files.
+  };
+  for (const auto& [directoryMode, fileMode, subdirectoryMode] : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << directoryMode);
+    ASSERT_EQ(MakeDirectory("C:\\SHARED"), Error::kNone);
+    ASSERT_EQ(::chmod(NativePath("C:\\SHARED").c_str(), directoryMode), 0);
+    File created;
+    EXPECT_EQ(created.Open("C:\\SHARED\\OPENED", Access::kWrite, Share::kExclusive,
+                           Disposition::kCreateNew),
+              Error::kNone);
+    EXPECT_EQ(ReplaceFile("C:\\SHARED\\REPLACED", TextBytes("new")), Error::kNone);
+    EXPECT_EQ(MakeDirectories("C:\\SHARED\\ONE\\TWO"), Error::kNone);
+
+    EXPECT_EQ(ModeOf("C:\\SHARED\\OPENED"), fileMode);
+    EXPECT_EQ(ModeOf("C:\\SHARED\\REPLACED"), fileMode);
+    EXPECT_EQ(ModeOf("C:\\SHARED\\ONE"), subdirectoryMode);
+    EXPECT_EQ(ModeOf("C:\\SHARED\\ONE\\TWO"), subdirectoryMode);
+    std::filesystem::remove_all(NativePath("C:\\SHARED"));
+  }
+}
+
+TEST_F(FileSystemTest, WhatIsMadeWhereAGroupMayWriteHasThatGroup) {
+  constexpr gid_t kSharers = 12345;
+  ASSERT_EQ(MakeDirectory("C:\\SHARED"), Error::kNone);
+  const std::string native = NativePath("C:\\SHARED");
+  if (::chown(native.c_str(), static_cast<uid_t>(-1), kSharers) != 0) {
+    GTEST_SKIP() << "only root can tell";
+  }
+  ASSERT_EQ(::chmod(native.c_str(), 0775), 0);
+  EXPECT_EQ(ReplaceFile("C:\\SHARED\\FILE", TextBytes("new")), Error::kNone);
+  EXPECT_EQ(MakeDirectory("C:\\SHARED\\FOLDER"), Error::kNone);
+  for (const std::string_view made : {"C:\\SHARED\\FILE", "C:\\SHARED\\FOLDER"}) {
+    struct stat status {};
+    ASSERT_EQ(::stat(NativePath(made).c_str(), &status), 0);
+    EXPECT_EQ(status.st_gid, kSharers) << made;
+  }
 }
 
 // Or one run of a program as root would lock a user out of their own profile.

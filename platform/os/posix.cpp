@@ -10,6 +10,29 @@
 #include "platform/os/text.h"
 
 namespace tarnel::os {
+namespace {
+
+// See the header: what is made in `native` may be written by whoever may write its directory.
+Error TakeRightsOfDirectory(const Descriptor& made, const std::string& native) {
+  struct stat directory {};
+  struct stat status {};
+  TARNEL_TRY(Check(::stat(ParentOf(native).c_str(), &directory)));
+  TARNEL_TRY(Check(::fstat(made.get(), &status)));
+  if ((directory.st_mode & S_ISVTX) != 0) return Error::kNone;
+
+  const mode_t ownRights = status.st_mode & S_IRWXU;
+  mode_t mode = status.st_mode & ALLPERMS;
+  if ((directory.st_mode & S_IWGRP) != 0 &&
+      (status.st_gid == directory.st_gid ||
+       ::fchown(made.get(), static_cast<uid_t>(-1), directory.st_gid) == 0)) {
+    mode |= ownRights >> 3;
+    if (S_ISDIR(status.st_mode)) mode |= S_ISGID;
+  }
+  if ((directory.st_mode & S_IWOTH) != 0) mode |= ownRights >> 6;
+  return mode == (status.st_mode & ALLPERMS) ? Error::kNone : Check(::fchmod(made.get(), mode));
+}
+
+}  // namespace
 
 Error CheckPath(long result, const std::string& native) {
   const Error error = Check(result);
@@ -30,14 +53,32 @@ Error CreateSibling(const std::string& native, Descriptor& file, std::string& na
     const int number = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, DEFFILEMODE);
     const Error error = CheckPath(number, name);
     if (error == Error::kFileExists) continue;
+    TARNEL_TRY(error);
     file = Descriptor(number);
-    return error;
+    const Error shared = TakeRightsOfDirectory(file, name);
+    if (shared != Error::kNone) {
+      file = {};
+      ::unlink(name.c_str());
+    }
+    return shared;
   }
+}
+
+Error MakeSharedDirectory(const std::string& native) {
+  TARNEL_TRY(CheckPath(::mkdir(native.c_str(), ACCESSPERMS), native));
+  const Descriptor made(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  TARNEL_TRY(Check(made.get()));
+  return TakeRightsOfDirectory(made, native);
 }
 
 bool GiveAway(const Descriptor& file, const struct stat& model) {
   return ::fchown(file.get(), model.st_uid, model.st_gid) == 0 ||
          ::fchown(file.get(), static_cast<uid_t>(-1), model.st_gid) == 0;
+}
+
+Error TakeRightsOf(const Descriptor& file, const struct stat& model) {
+  GiveAway(file, model);
+  return Check(::fchmod(file.get(), model.st_mode & ALLPERMS));
 }
 
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {

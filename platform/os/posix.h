@@ -30,12 +30,26 @@ auto Uninterrupted(Call call) {
 // The directory that holds `native`.
 std::string ParentOf(const std::string& native);
 
+// The files and directories that this layer makes are made through the two calls below (the run
+// directory and its sockets have rules of their own), and take the write rights of the directory
+// that they are made in, whatever the umask: each class of users that may write the directory gets
+// the rights that the owner has, and a directory that its group may write gives what is made in it
+// its group, passed on to new directories. So the users who share an installation, by a group
+// that may write it, may write whatever any of them made there. In a sticky directory, whose
+// writers may not remove each other's files, what is made keeps the rights that the umask leaves.
+
 // Creates an empty file with a hidden name of its own, given in `name`, beside `native`.
 Error CreateSibling(const std::string& native, Descriptor& file, std::string& name);
+
+// Makes the directory `native`; an existing name gives kFileExists.
+Error MakeSharedDirectory(const std::string& native);
 
 // Gives `file` the owner and the group of `model`, as far as this user may. Whether it has the
 // group.
 bool GiveAway(const Descriptor& file, const struct stat& model);
+
+// Gives `file` the owner, the group and the permissions of `model`, which it replaces.
+Error TakeRightsOf(const Descriptor& file, const struct stat& model);
 
 // Renames, but fails with EEXIST when `to` exists.
 int RenameWithoutReplacing(const std::string& from, const std::string& to);

@@ -54,13 +54,14 @@ TEST_F(PostedMessageTest, PostingWaitsNeitherForAMissingWindowNorForAFullOne) {
 
 TEST_F(PostedMessageTest, TheRunDirectoryIsOpenOnlyToThoseWhoMayWriteTheRoot) {
   // The first case makes it, and the others find it.
-  const std::pair<mode_t, uint32_t> cases[] = {{0775, 0770}, {0777, 0777}, {0755, 0700}};
+  // All who may write it may remove no socket but their own.
+  const std::pair<mode_t, mode_t> cases[] = {{0775, 02770}, {0777, 03777}, {0755, 0700}};
   for (const auto& [rootMode, runMode] : cases) {
     ASSERT_EQ(::chmod(root.path().c_str(), rootMode), 0);
     ASSERT_EQ(MakeRunDirectory(), Error::kNone);
-    FileStatus status;
-    EXPECT_EQ(GetStatus(RunDirectory(), status), Error::kNone);
-    EXPECT_EQ(status.permissions, runMode);
+    struct stat status {};
+    EXPECT_EQ(::stat(RunDirectory().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & ALLPERMS, runMode);
   }
 }
 

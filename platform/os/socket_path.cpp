@@ -17,7 +17,8 @@ Error OpenToWritersOfRoot(const std::string& run) {
   TARNEL_TRY(Check(::stat(RootDirectory().c_str(), &root)));
   const bool hasRootsGroup = GiveAway(directory, root);
   mode_t mode = S_IRWXU;
-  if (root.st_mode & S_IWOTH) mode |= S_IRWXG | S_IRWXO;
+  // Like any directory that all may write, it keeps them from removing each other's sockets.
+  if (root.st_mode & S_IWOTH) mode |= S_IRWXG | S_IRWXO | S_ISVTX;
   if (root.st_mode & S_IWGRP && hasRootsGroup) mode |= S_IRWXG | S_ISGID;
   return Check(::fchmod(directory.get(), mode));
 }

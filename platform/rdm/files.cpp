@@ -30,9 +30,8 @@ class NewStoreFile {
   }
 
   RdmStatus Open() {
-    os::Descriptor created;
     std::string name;
-    TARNEL_TRY(StatusOf(os::CreateSibling(target_, created, name)));
+    TARNEL_TRY(StatusOf(os::CreateSibling(target_, created_, name)));
     draft_ = name;
     return StatusOf(file_.Open(draft_, os::Access::kWrite, os::Share::kDenyNone));
   }
@@ -45,6 +44,10 @@ class NewStoreFile {
   RdmStatus Publish(const DirectoryHold& directory) {
     TARNEL_TRY(StatusOf(file_.Sync()));
     TARNEL_TRY(StatusOf(file_.Close()));
+    // A copy over an earlier file keeps its rights.
+    if (struct stat replaced{}; ::stat(target_.c_str(), &replaced) == 0) {
+      TARNEL_TRY(StatusOf(os::TakeRightsOf(created_, replaced)));
+    }
     // SQLite would play what an earlier file left behind into this one. That file goes first, as
     // it may be torn without its journal.
     for (const char* suffix : {"-journal", "-wal"}) {
@@ -62,6 +65,7 @@ class NewStoreFile {
  private:
   std::string target_;
   std::string draft_;
+  os::Descriptor created_;
   os::File file_;
 };
 

@@ -1,4 +1,6 @@
 // Making a database, and copying its files while others write them.
+#include <sys/stat.h>
+
 #include <csignal>
 #include <filesystem>
 #include <set>
@@ -121,6 +123,27 @@ TEST_F(FilesTest, CopyIsRefusedWhenEitherSideIsInUseOrMissing) {
   ASSERT_EQ(committing.Open(os::NativePath(kSource), 0), kRdmOk);
   ASSERT_EQ(committing.Execute("BEGIN EXCLUSIVE"), kRdmOk);
   EXPECT_EQ(RdmCopyFile(kTarget, kSource, true), kRdmFileBusy);
+}
+
+mode_t ModeOf(const std::string& file) {
+  struct stat status {};
+  EXPECT_EQ(::stat(os::NativePath(file).c_str(), &status), 0) << file;
+  return status.st_mode & ALLPERMS;
+}
+
+// Whoever may write a database file may write, and so roll back, what its journal holds.
+TEST_F(FilesTest, AJournalHasTheRightsOfItsDatabaseWhateverTheUmask) {
+  Add(kDatabaseDirectory, {1, 1});
+  const test::ScopedUmask umask(077);
+  ASSERT_EQ(::chmod(os::NativePath(kSource).c_str(), 0664), 0);
+  DieWhileCommitting(kSource);
+  EXPECT_EQ(ModeOf(kSource + "-journal"), 0664U);
+}
+
+TEST_F(FilesTest, ACopyKeepsTheRightsOfTheFileThatItReplaces) {
+  ASSERT_EQ(::chmod(os::NativePath(kTarget).c_str(), 0660), 0);
+  ASSERT_EQ(RdmCopyFile(kTarget, kSource, /*force=*/true), kRdmOk);
+  EXPECT_EQ(ModeOf(kTarget), 0660U);
 }
 
 // Each commit rewrites records on many pages, so a torn copy would hold two generations.
