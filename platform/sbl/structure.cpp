@@ -68,8 +68,10 @@ class Checker {
   struct Block {
     const BlockKind* kind;
     int line;
-    std::string_view counter = {};  // of a For
-    bool hasElse = false;           // of an If
+    std::string_view counter = {};    // of a For
+    std::string_view strayNext = {};  // of a For: the counter of the loop that its own Next closed
+    bool hasElse = false;             // of an If
+    bool excused = false;             // a mistake inside it was reported, and it is not again
   };
 
   // A statement ends with ":" or "Then", or before the "Else" of a one-line If. "Else" is one of
@@ -155,15 +157,38 @@ class Checker {
       named = true;
       const std::string_view counter = BareName(statement[i]);
       const auto counts = [&](const Block& block) {
-        return os::EqualsNoCase(block.counter, counter);
+        return os::EqualsNoCase(block.counter, counter) ||
+               os::EqualsNoCase(block.strayNext, counter);
       };
-      if (ReachWhere(counts)) {
+      if (Block* outer = EnclosingFor(counts)) {
+        CloseEarly(*outer, "Next " + statement[i].text, line);
+      } else if (ReachWhere(counts)) {
         open_.pop_back();
       } else if (Reach(kFor, "Next", line)) {
         Mismatch("Next " + statement[i].text, line);
       }
     }
     if (!named) Close(kFor, line);
+  }
+
+  // The For that `counts` names when it is not the innermost For but encloses that one.
+  Block* EnclosingFor(const auto& counts) {
+    const auto isFor = [](const Block& block) { return block.kind == &kFor; };
+    const auto inner = std::find_if(open_.rbegin(), open_.rend(), isFor);
+    if (inner == open_.rend() || counts(*inner)) return nullptr;
+    const auto outer = std::find_if(inner + 1, open_.rend(), counts);
+    return outer == open_.rend() ? nullptr : &*outer;
+  }
+
+  // A Next that names an outer loop stands where the inner loop's Next belongs: most often the two
+  // were swapped, or the inner one is missing. It closes the inner loop, and the one mistake is
+  // reported once, where it was made: the inner loop's Next may still follow, and closes the outer
+  // one, which is not reported again for want of a Next.
+  void CloseEarly(Block& outer, const std::string& closer, int line) {
+    outer.excused = true;
+    Reach(kFor, "Next", line);
+    outer.strayNext = open_.back().counter;
+    Mismatch(closer, line);
   }
 
   void Close(const BlockKind& kind, int line) {
@@ -202,6 +227,7 @@ class Checker {
   void AbandonAbove(size_t depth) {
     for (; open_.size() > depth; open_.pop_back()) {
       const Block& block = open_.back();
+      if (block.excused) continue;
       Report(block.line,
              std::string(block.kind->opener) + " without " + std::string(block.kind->closer));
     }
