@@ -233,7 +233,11 @@ bool CImageViewerDlg::SetPage(int page) {
   return false;
 }
 
+// In define mode a page begins with its first zone. Zooming keeps the zone that the user works on,
+// as long as it lies on the page, so that Define Zone comes back to it.
 void CImageViewerDlg::ShowPageZones() {
+  const bool defining = app_.mouseMode == MouseMode::kDefineZone;
+  const int16_t selected = defining ? 1 : setup_.m_page == app_.currentPage ? setup_.m_zone : 0;
   int16_t drawn = 0;
   for (int16_t zone = 1; zones_.Contains(app_.currentPage, zone) && LoadZoneAt(zone); ++zone) {
     if (!DrawZone(zone, setup_.m_zoneRect)) {
@@ -242,7 +246,7 @@ void CImageViewerDlg::ShowPageZones() {
     }
     drawn = zone;
   }
-  SelectZone(drawn != 0 ? 1 : 0);
+  SelectZone(selected <= drawn ? selected : 0);
 }
 
 bool CImageViewerDlg::DrawZone(int zone, const ZoneRect& rect) {

@@ -218,6 +218,7 @@ bool CZonerView::CheckSampleFile() {
 
 void CZonerView::OnDefineZone() {
   SendToViewer(WM_VIEWER_DEFINEMODE);
+  if (setup_.m_zone != 0) GoToZone(app_.currentPage, setup_.m_zone);
   ShowStatus();
 }
 

@@ -91,6 +91,37 @@ TEST_F(FormTest, SpinsStepThroughPagesAndZones) {
   EXPECT_EQ(display().Get(Display::kSelectedZone), 2);
 }
 
+// A user who zooms to check a zone must come back to that zone, not to another one of the page.
+TEST_F(FormTest, ZoomingLeavesTheZoneThatWasCurrent) {
+  Given({{1, ZONE_OCR, "Vendor"},
+         {1, ZONE_MANUAL, "Due"},
+         {1, ZONE_OCR, "Number"},
+         {2, ZONE_OCR, "Remark"}});
+  ASSERT_TRUE(Start());
+  const std::function<void()> looks[] = {
+      [&] { ClickAt(Inside(1)); },
+      [&] { Drag(Inside(1), Inside(3)); },
+      [&] { Click(Find(form(), "wholePageButton")); },
+  };
+  for (const auto& look : looks) {
+    Enter("goToZoneButton", "2");
+    Click(form(), "Zoom Image");
+    look();
+    EXPECT_EQ(Status(), "1/3 2/4");
+    Click(form(), "Define Zone");
+    EXPECT_EQ(Status(), "1/3 2/4");
+    EXPECT_EQ(display().Get(Display::kSelectedZone), 2);
+  }
+
+  // Another page has none of the zones that were current.
+  Click(form(), "Zoom Image");
+  Spin("pageSpin", "up");
+  Click(form(), "Define Zone");
+  EXPECT_EQ(Status(), "2/3 */4");
+  EXPECT_EQ(display().Get(Display::kSelectedZone), 0);
+  ExpectBoxes({});
+}
+
 TEST_F(FormTest, GoToChecksTheNumber) {
   Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}, {2, ZONE_OCR, "Number"}});
   ASSERT_TRUE(Start());
