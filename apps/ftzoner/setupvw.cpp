@@ -22,6 +22,8 @@ namespace {
 constexpr std::string_view kDictionaryFilter =
     "Text files (*.txt) | *.txt | All files (*.*) | *.* ; *.txt ||";
 
+constexpr size_t kMaxDictionary = decltype(OcrHeaderRecord::dictionary)::kCapacity;
+
 char DefaultErrorFlag() { return ui::LoadString(kStrFirstErrorFlag).front(); }
 
 }  // namespace
@@ -32,7 +34,6 @@ CZonerView::CZonerView(CZonerApp& app, QWidget* parent)
   spellMode_ = {{form_->spellNone, kSpellModeNone},
                 {form_->spellCheck, kSpellModeCheck},
                 {form_->spellCorrect, kSpellModeCorrect}};
-  ui::LimitText(form_->dictionary, decltype(OcrHeaderRecord::dictionary)::kCapacity);
   for (const auto& [code, name] : OutputFormats()) {
     form_->outputFormat->addItem(ui::ToQt(name), code);
   }
@@ -85,6 +86,10 @@ void CZonerView::LoadForm() {
 bool CZonerView::ValidateForm() {
   if (app_.BatchesBlockChange()) return false;
   const std::string dictionary = Dictionary();
+  if (!FitsStoredText(dictionary, kMaxDictionary)) {
+    ui::FocusControl(form_->dictionary);
+    return false;
+  }
   if (!dictionary.empty() && CAdminTemplate::CheckFile(dictionary) != 0) {
     ShowNotice(ui::FormatString(kStrNoDictionary, {dictionary}));
     form_->dictionary->clear();
@@ -130,9 +135,8 @@ void CZonerView::OnSave() {
 }
 
 void CZonerView::OnBrowseDictionary() {
-  if (const auto path = ui::BrowseForFile(this, {}, kDictionaryFilter)) {
-    form_->dictionary->setText(ui::ToQt(*path));
-  }
+  const auto path = ui::BrowseForFile(this, {}, kDictionaryFilter);
+  if (path && FitsStoredText(*path, kMaxDictionary)) form_->dictionary->setText(ui::ToQt(*path));
 }
 
 // The close path finds what the other two dialogs change by itself, but not these options.

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "apps/ftzoner/app_fixture.h"
+#include "platform/ui/text.h"
 #include "tests/support/window_checks.h"
 
 namespace tarnel {
@@ -112,6 +113,33 @@ TEST_F(FullTextFormTest, RefusesWhatCannotBeSaved) {
   EXPECT_THAT(boxes.TakeTexts(),
               ElementsAre(Text(kMsgOneBatch), Text(kMsgBatchesBlockChange, "Invoices")));
   EXPECT_EQ(Exit(), HOSTCODE_NOT_ADDED);
+}
+
+// The OCR header holds 250 bytes of the dictionary's path.
+TEST_F(FullTextFormTest, ADictionaryPathTooLongToStoreIsRefusedAndTheSetupKeepsItsOwn) {
+  test::PutFile("C:\\WORDS.TXT", "");
+  GivenSetup([](auto& setup) { setup.SetDictionary("C:\\WORDS.TXT"); });
+  const std::string words = test::PathOfSize(251, "WORDS.TXT", "\xC3\x89");
+  test::PutFile(words, "");
+  const auto tooLong =
+      StartsWith("This path is too long to be stored: it may have at most 250 bytes");
+  ASSERT_TRUE(Start());
+
+  InDialog("Browse...", [&](QDialog& dialog) {
+    test::Find<QLineEdit>(dialog, "fileNameEdit")->setText(ui::ToQt(words));
+    dialog.accept();
+  });
+  EXPECT_THAT(boxes.TakeTexts(), ElementsAre(tooLong));
+  EXPECT_EQ(dictionary()->text(), "C:\\WORDS.TXT");
+
+  test::Type(dictionary(), ui::ToQt(words));
+  Click(form(), "Save");
+  EXPECT_THAT(boxes.TakeTexts(), ElementsAre(tooLong));
+  EXPECT_EQ(dictionary()->text(), ui::ToQt(words));
+  EXPECT_TRUE(dictionary()->hasFocus());
+  EXPECT_TRUE(CloseAnswering({os::BoxAnswer::kNo}));
+  EXPECT_THAT(boxes.TakeTexts(), ElementsAre(Text(kMsgSaveChanges)));
+  EXPECT_EQ(StoredSetup()->m_dictionary, "C:\\WORDS.TXT");
 }
 
 TEST_F(FullTextFormTest, WhatADialogChangesIsAskedAboutAndSaved) {

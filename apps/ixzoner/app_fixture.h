@@ -54,11 +54,15 @@ class AppTest : public ZoneTest, public HostedApp<CZonerApp> {
   void Spin(const char* spin, const char* arrow) { Click(Find(*Find(form(), spin), arrow)); }
 
   void Browse(const QString& path) {
-    RunModal([&] { Click(Find(form(), "browseSampleButton")); },
-             [&](QDialog& dialog) {
-               Find<QLineEdit>(dialog, "fileNameEdit")->setText(path);
-               dialog.accept();
-             });
+    PickFile([&] { Click(Find(form(), "browseSampleButton")); }, path);
+  }
+
+  // Picks `path` in the file dialog that `open` brings up.
+  static void PickFile(const std::function<void()>& open, const QString& path) {
+    RunModal(open, [&](QDialog& dialog) {
+      Find<QLineEdit>(dialog, "fileNameEdit")->setText(path);
+      dialog.accept();
+    });
   }
 
   // The mouse on the page, in image pixels.

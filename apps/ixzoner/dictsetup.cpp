@@ -1,6 +1,7 @@
 #include "apps/ixzoner/dictsetup.h"
 
 #include "apps/ixzoner/ixstrings.h"
+#include "lib/lmr/lmrocr.h"
 #include "lib/ocrmodel/admtpl.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/text.h"
@@ -8,6 +9,19 @@
 #include "ui_dictsetup.h"
 
 namespace tarnel {
+namespace {
+
+constexpr size_t kMaxDictionary = decltype(OcrHeaderRecord::dictionary)::kCapacity;
+
+// No name, or that of an existing file which the OCR header can hold. Tells the user why not.
+bool CanStore(const std::string& name) {
+  if (!FitsStoredText(name, kMaxDictionary)) return false;
+  if (name.empty() || CAdminTemplate::CheckFile(name) == 0) return true;
+  ShowNotice(FormatTextMessage(kStrFileMissing, name));
+  return false;
+}
+
+}  // namespace
 
 CDictionarySetupDlg::CDictionarySetupDlg(CZonerApp& app, QWidget* parent)
     : Dialog(parent), app_(app), ui_(std::make_unique<Ui::DictionarySetupDlg>()) {
@@ -24,15 +38,13 @@ void CDictionarySetupDlg::OnInitDialog() {
 
 void CDictionarySetupDlg::OnBrowse() {
   constexpr std::string_view kFilter = "Text files (*.txt) | *.txt | All files (*.*) | *.* ||";
-  if (const auto path = ui::BrowseForFile(this, app_.GetDictionaryPath(), kFilter)) {
-    ui_->nameEdit->setText(ui::ToQt(*path));
-  }
+  const auto path = ui::BrowseForFile(this, app_.GetDictionaryPath(), kFilter);
+  if (path && FitsStoredText(*path, kMaxDictionary)) ui_->nameEdit->setText(ui::ToQt(*path));
 }
 
 void CDictionarySetupDlg::OnOK() {
   const std::string name = Name();
-  if (!name.empty() && CAdminTemplate::CheckFile(name) != 0) {
-    ShowNotice(FormatTextMessage(kStrFileMissing, name));
+  if (!CanStore(name)) {
     ui::FocusControl(ui_->nameEdit);
     return;
   }

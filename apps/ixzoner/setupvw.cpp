@@ -1,9 +1,13 @@
 #include "apps/ixzoner/setupvw.h"
 
+#include <algorithm>
+
 #include "apps/ixzoner/dictsetup.h"
 #include "apps/ixzoner/dispview.h"
 #include "apps/ixzoner/gotodlg.h"
 #include "apps/ixzoner/ixstrings.h"
+#include "lib/lmr/lmrixv.h"
+#include "lib/lmr/lmrocr.h"
 #include "lib/ocrmodel/dialogs/image_processing_dlg.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path.h"
@@ -18,6 +22,11 @@ namespace {
 
 constexpr std::string_view kSampleFilter =
     "TIFF files (*.tif) | *.tif | Tarnel files (*.) | *. |  All files (*.*) | *.* ||";
+
+// The OCR header holds the sample file, and so does the class's validation record while the class
+// has MANUAL zones.
+constexpr size_t kMaxSampleFile = std::min(decltype(OcrHeaderRecord::sampleFile)::kCapacity,
+                                           decltype(ClassValidateRecord::text)::kCapacity);
 
 QString FileNameOnly(std::string_view path) { return ui::ToQt(os::FileName(path)); }
 
@@ -143,7 +152,7 @@ void CZonerView::ShowDictionary(const std::string& path) {
 
 void CZonerView::OnBrowseSample() {
   const auto path = ui::BrowseForFile(this, app_.GetSampleFile(), kSampleFilter);
-  if (!path) return;
+  if (!path || !FitsStoredText(*path, kMaxSampleFile)) return;
   SaveViewerZones();
   if (app_.stopFlag) return;
   if (OpenSampleInViewer(*path)) {

@@ -2,6 +2,7 @@
 
 #include "apps/ixzoner/app_fixture.h"
 #include "platform/os/file_system.h"
+#include "platform/ui/text.h"
 #include "tests/support/window_checks.h"
 
 namespace tarnel {
@@ -224,6 +225,48 @@ TEST_F(FormTest, AMissingSampleGivesWayToAFileThatHoldsTheZonesWhateverItsPath) 
   ASSERT_TRUE(Start("-u"));
   EXPECT_EQ(Status(), "2/2 1/1");
   ExpectBoxes({});
+}
+
+// The OCR header and the class's validation record hold 250 bytes of a path.
+TEST_F(FormTest, APathTooLongToStoreIsRefusedAndTheSetupKeepsItsOwn) {
+  Given({{1, ZONE_MANUAL, "Due"}, {1, ZONE_OCR, "Vendor"}});
+  const std::string tooLong = "This path is too long to be stored: it may have at most 250 bytes";
+  ASSERT_TRUE(Start());
+  for (const char* letter : {"D", "\xC3\x89"}) {
+    const std::string sample = test::PathOfSize(251, "A.TIF", letter);
+    const std::string words = test::PathOfSize(251, "WORDS.TXT", letter);
+    SCOPED_TRACE(sample);
+    PutScan(sample, 3);
+    test::PutFile(words, "");
+
+    Browse(ui::ToQt(sample));
+    EXPECT_EQ(Enter("browseDictionaryButton", ui::ToQt(words)), ModalEnd::kLeftOpen);
+    Open("browseDictionaryButton", [&](QDialog& dialog) {
+      PickFile([&] { Click(dialog, "Browse..."); }, ui::ToQt(words));
+      EXPECT_EQ(dialog.findChild<QLineEdit*>()->text(), "");
+      Click(dialog, "OK");
+    });
+    ExpectBoxes({tooLong + ", and it has 251.", tooLong, tooLong});
+    EXPECT_EQ(display().window()->windowTitle(), kSample);
+    EXPECT_EQ(Status(), "1/3 1/2");
+  }
+  Click(form(), "Save");
+  EXPECT_TRUE(Close());
+  EXPECT_EQ(Exit(), 3);
+  EXPECT_EQ(Load()->setup().m_sampleFile, kSample);
+  EXPECT_EQ(Load()->setup().m_dictionary, "");
+
+  // The longest path that can be stored.
+  const std::string sample = test::PathOfSize(250, "A.TIF", "\xC3\x89");
+  PutScan(sample, 1);
+  ASSERT_TRUE(Start());
+  Browse(ui::ToQt(sample));
+  Click(form(), "Save");
+  EXPECT_TRUE(Close());
+  Exit();
+  ExpectBoxes({});
+  EXPECT_EQ(Load()->setup().m_sampleFile, sample);
+  EXPECT_EQ(RecordsOfClass<LmrClassValidate>().at(0).text, sample);
 }
 
 TEST_F(FormTest, SaveStoresDictionaryLanguageAndCleanup) {

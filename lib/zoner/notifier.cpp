@@ -4,6 +4,7 @@
 
 #include "lib/ocrmodel/dialogs/settings_dlg.h"
 #include "lib/vlx/report.h"
+#include "lib/zoner/shared_strings.h"
 
 namespace tarnel {
 
@@ -36,6 +37,13 @@ bool Notifier::ConfirmDiscard() const {
 
 void ShowNotice(std::string text, os::BoxIcon icon) {
   os::ShowMessageBox({.text = std::move(text), .icon = icon});
+}
+
+bool FitsStoredText(std::string_view path, size_t capacity) {
+  if (path.size() <= capacity) return true;
+  ShowNotice(
+      ui::FormatString(kStrPathTooLong, {std::to_string(capacity), std::to_string(path.size())}));
+  return false;
 }
 
 }  // namespace tarnel

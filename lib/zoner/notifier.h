@@ -1,6 +1,7 @@
 // The boxes in which a setup program tells or asks its user something.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,10 @@ constexpr ResultCode CodeOf(ui::StringId id) { return MakeResult(Facility::kAppl
 
 // A box with an OK button that leaves no line in the error log.
 void ShowNotice(std::string text, os::BoxIcon icon = os::BoxIcon::kInformation);
+
+// Whether `path`, which the user has given, fits a stored text of `capacity` bytes. When it does
+// not, the user has been told how long it may be, and it is to be refused, since the record would
+// keep only a part of it.
+bool FitsStoredText(std::string_view path, size_t capacity);
 
 }  // namespace tarnel

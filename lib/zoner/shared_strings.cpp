@@ -8,6 +8,9 @@ std::span<const ui::StringEntry> SharedStrings() {
       {kStrDefaultCountry, "UNITED STATES"},
       {kStrCountryKey, "Country Default"},
       {kStrLanguageKey, "Language Default"},
+      {kStrPathTooLong,
+       "This path is too long to be stored: it may have at most %1 bytes, and it has %2. Choose a "
+       "file with a shorter path."},
   };
   return kStrings;
 }

@@ -16,6 +16,7 @@ enum SharedString : ui::StringId {
   kStrDefaultCountry = 1535,
   kStrCountryKey = 1536,
   kStrLanguageKey = 1537,
+  kStrPathTooLong = 1539,  // %1: the most bytes that are stored, %2: the path's own.
 };
 
 std::span<const ui::StringEntry> SharedStrings();

@@ -53,6 +53,15 @@ void PutFile(std::string_view path, std::string_view content) {
   ASSERT_TRUE(std::ofstream(native, std::ios::binary) << content << std::flush) << native;
 }
 
+std::string PathOfSize(size_t bytes, std::string_view name, std::string_view letter) {
+  const std::string drive = "C:\\";
+  const size_t length = bytes - drive.size() - 1 - name.size();
+  std::string folder;
+  while (folder.size() + letter.size() <= length) folder += letter;
+  folder.resize(length, 'x');
+  return drive + folder + "\\" + std::string(name);
+}
+
 std::string GetFile(std::string_view path) {
   std::ostringstream content;
   content << std::ifstream(os::NativePath(path), std::ios::binary).rdbuf();

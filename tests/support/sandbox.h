@@ -97,6 +97,10 @@ void PutFile(std::string_view path, std::string_view content);
 // A file's content; empty when it is missing.
 std::string GetFile(std::string_view path);
 
+// A path of `bytes` bytes, of the form C:\FOLDER\NAME, whose folder's name repeats `letter` (which
+// may take more than one byte). At most 260 bytes, since a file name takes at most 255.
+std::string PathOfSize(size_t bytes, std::string_view name, std::string_view letter = "D");
+
 // The lines of all error logs in `directory`.
 std::vector<std::string> ErrorLogLines(std::string_view directory = kProductDirectory);
 
