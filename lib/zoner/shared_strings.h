@@ -16,7 +16,9 @@ enum SharedString : ui::StringId {
   kStrDefaultCountry = 1535,
   kStrCountryKey = 1536,
   kStrLanguageKey = 1537,
-  kStrPathTooLong = 1539,  // %1: the most bytes that are stored, %2: the path's own.
+  // %1: the most bytes that are stored, %2: the path's own. Not 1538: the message file has a text
+  // for that number's code, which a string of the program would hide.
+  kStrPathTooLong = 1539,
 };
 
 std::span<const ui::StringEntry> SharedStrings();
