@@ -90,6 +90,15 @@ void WriteSeeds(const std::string& tiffFolder, const std::string& ramFolder) {
     steps.Add(kStepSetPacked, {packed.size()}, packed);
     steps.AddAllForms();
   }
+  const Picture indexed = SamplePicture(9, 4, 8);
+  StepFile steps(ramFolder + "/seed-bitmap");
+  steps.Add(kStepContext, {1});
+  steps.Add(kStepPaletteHandle, {1});
+  steps.Add(kStepPaletteCount, {256});
+  steps.Add(kStepSetBitmap, {indexed.width, indexed.height, 2, BitmapRows(indexed).size()},
+            BitmapRows(indexed));
+  steps.Add(kStepPalette, {4}, {1, 2, 3, 0});
+  steps.AddAllForms();
   WriteStreamSeed(ramFolder + "/seed-runs", {20, 3}, SFK_RUNS,
                   RunStream({{3, 9, 20}, {0, 20}, {5, 30, 40}}));
 }

@@ -1,4 +1,5 @@
-// Takes its input for a TIFF file: reads its pages in every mode, then changes it.
+// Takes its input for a TIFF file: reads its pages in every mode, also through a clone, then
+// changes it. The input's last bytes also steer a page that is written as coded strips.
 #include <cstdlib>
 #include <fstream>
 
@@ -47,6 +48,53 @@ void ReadPage(const StorageObject& tiff) {
   if (length * height <= kMaxDecodedBytes) Decode(tiff);
 }
 
+// Gives zeros once it is used up.
+struct Steering {
+  std::span<const uint8_t> rest;
+
+  uint8_t Byte() {
+    if (rest.empty()) return 0;
+    const uint8_t byte = rest.back();
+    rest = rest.first(rest.size() - 1);
+    return byte;
+  }
+};
+
+// Writes the input's first bytes as the coded strips of a new page, in blocks that the steering
+// sizes and marks, then reads the page back.
+void AddCodedPage(const StorageObject& tiff, std::span<const uint8_t> input) {
+  constexpr std::array kKeys = {SFK_G4, SFK_G3, SFK_G32D, SFK_CCITTRLE, SFK_PACKBITS, SFK_NONE};
+  constexpr std::array kFlags = {SFE_NONE, SFS_STRIPEND, SFS_END};
+  Steering steering{input.last(std::min<size_t>(input.size(), 16))};
+  const uint8_t width = steering.Byte();
+  const uint8_t height = steering.Byte();
+  const uint8_t shape = steering.Byte();
+  const Picture picture{width, height, static_cast<uint16_t>(shape & 1 ? 8 : 1)};
+  if (SetFormat(tiff, picture, kKeys[shape / 2 % kKeys.size()])) return;
+  tiff.Set(SFI_ROWSPERSTRIP, steering.Byte() % 8);
+  const intptr_t page = steering.Byte() % (kPages + 1);
+  if (OpenPage(tiff, SFM_OPENWRITE, page) != SFE_NONE) return;
+  tiff.Send(SFM_SEEK);
+  auto data = input.first(std::min<size_t>(input.size(), 512));
+  while (!data.empty()) {
+    const uint8_t block = steering.Byte();
+    const auto piece = data.first(std::min<size_t>(data.size(), block / 4 + 1));
+    data = data.subspan(piece.size());
+    tiff.Write(piece, kFlags[block % kFlags.size()]);
+  }
+  if (tiff.Send(SFM_CLOSE).error == SFE_NONE && OpenPage(tiff, SFM_OPENREAD, page) == SFE_NONE) {
+    ReadPage(tiff);
+  }
+  tiff.Send(SFM_CLOSE);
+}
+
+// A clone names the same file, and reads a page of its own.
+void ReadThroughClone(const StorageObject& tiff, intptr_t page) {
+  const StorageObject clone(Pagestor());
+  if (STORAGECLONE(clone.handle(), tiff.handle()) != SFE_NONE) std::abort();
+  if (OpenPage(clone, SFM_OPENREAD, page) == SFE_NONE) ReadPage(clone);
+}
+
 void Run(std::span<const uint8_t> input) {
   static const TempRoot root;
   static const std::string path = root.path() + "/input.tif";
@@ -58,9 +106,12 @@ void Run(std::span<const uint8_t> input) {
   tiff.Set(SFI_FILENAME, AsParam(path.c_str()));
   for (int page = 1; page <= kPages; ++page) {
     if (OpenPage(tiff, SFM_OPENREAD, page) == SFE_NONE) ReadPage(tiff);
+    // The source's page is still open.
+    if (page == 1) ReadThroughClone(tiff, 1 + input.size() % kPages);
     tiff.Send(SFM_CLOSE);
   }
   AddPage(tiff, 1 + input.size() % kPages, added);
+  AddCodedPage(tiff, input);
   tiff.Send(SFM_DELETEPAGE, 1 + input.size() / kPages % kPages);
 }
 

@@ -1,5 +1,5 @@
-// Takes its input for steps that give the memory filter streams, lines and packed bitmaps, and ask
-// for them in every form. Nothing may be left alive afterwards.
+// Takes its input for steps that give the memory filter streams, lines, bitmaps, packed bitmaps and
+// palettes, and ask for them in every form. Nothing may be left alive afterwards.
 #include <algorithm>
 #include <cstdlib>
 
@@ -53,7 +53,51 @@ void SetAgain(const StorageObject& ram, intptr_t from, intptr_t to) {
   if (handle) ram.Set(SFI_IMAGEHANDLE, handle);
 }
 
-void Step(const StorageObject& ram, Input& input) {
+imaging::ColorTable ReversedGreys() {
+  imaging::ColorTable colors = imaging::GreyRamp();
+  std::ranges::reverse(colors);
+  return colors;
+}
+
+// What the host holds of its own while the object lives: a palette, and two contexts to draw in.
+struct HostHandles {
+  HostHandles() { imaging::RealizePalette(device.get(), palette.get()); }
+
+  imaging::Owned<imaging::DeleteObject> palette{imaging::CreatePalette(ReversedGreys())};
+  imaging::Owned<imaging::DeleteDC> device{imaging::CreateCompatibleDC()};
+  imaging::Owned<imaging::DeleteDC> memory{imaging::CreateCompatibleDC()};
+};
+
+void SetPalette(const StorageObject& ram, Input& input) {
+  imaging::ColorTable table{};
+  const Bytes colors = input.Data();
+  std::copy_n(colors.begin(), std::min(colors.size(), sizeof table),
+              reinterpret_cast<uint8_t*>(table.data()));
+  ram.Set(SFI_PALETTE, AsParam(&table));
+  ram.Get(SFI_PALETTE);
+  ram.Send(SFM_GETINFO, SFI_PALETTE, AsParam(&table));
+}
+
+void SetPaletteHandle(const StorageObject& ram, const HostHandles& host, uint16_t which) {
+  const std::array<intptr_t, 4> handles = {0, host.palette.get(), ram.Get(SFI_HPALETTE).result,
+                                           host.memory.get()};
+  ram.Set(SFI_HPALETTE, handles[which % handles.size()]);
+}
+
+void SetBitmap(const StorageObject& ram, Input& input) {
+  constexpr std::array<uint16_t, 5> kDepths = {imaging::kMonochrome, 4, imaging::kIndexed,
+                                               imaging::kTrueColor, 16};
+  const uint16_t width = input.Number() % 64;
+  const uint16_t height = input.Number() % 64;
+  const uint16_t depth = kDepths[input.Number() % kDepths.size()];
+  const Bytes rows = input.Data();
+  ram.Set(SFI_IMAGEFORM, kFormBitmap);
+  if (const intptr_t bitmap = imaging::CreateBitmap(width, height, depth, rows)) {
+    ram.Set(SFI_IMAGEHANDLE, bitmap);
+  }
+}
+
+void Step(const StorageObject& ram, const HostHandles& host, Input& input) {
   switch (input.Byte() % kStepCount) {
     case kStepFormat:
       SetFormat(ram, input);
@@ -92,6 +136,23 @@ void Step(const StorageObject& ram, Input& input) {
       SetAgain(ram, from, input.Form());
       break;
     }
+    case kStepPalette:
+      SetPalette(ram, input);
+      break;
+    case kStepPaletteCount:
+      ram.Set(SFI_PALETTECOUNT, input.Number());
+      break;
+    case kStepPaletteHandle:
+      SetPaletteHandle(ram, host, input.Number());
+      break;
+    case kStepContext: {
+      const std::array<intptr_t, 3> contexts = {0, host.device.get(), host.memory.get()};
+      ram.Set(SFI_HDC, contexts[input.Number() % contexts.size()]);
+      break;
+    }
+    case kStepSetBitmap:
+      SetBitmap(ram, input);
+      break;
     default:
       // It fails only if a handle was freed before.
       if (ram.Send(SFM_DELETE).error) std::abort();
@@ -100,8 +161,9 @@ void Step(const StorageObject& ram, Input& input) {
 
 void Run(Input input) {
   {
+    const HostHandles host;
     const StorageObject ram(Ramstor());
-    for (int step = 0; step < kMaxSteps && !input.rest.empty(); ++step) Step(ram, input);
+    for (int step = 0; step < kMaxSteps && !input.rest.empty(); ++step) Step(ram, host, input);
   }
   if (imaging::LiveHandleCount() != 0) std::abort();
 }

@@ -18,6 +18,11 @@ enum RamStep : uint8_t {
   kStepGetForm,    // The number of the form's bit.
   kStepSetPacked,  // Data: a packed bitmap.
   kStepSetAgain,   // The numbers of two forms' bits: the first one's handle is set as the second.
+  kStepPalette,    // Data: the colours of a palette table, which is set and then read back.
+  kStepPaletteCount,   // The count.
+  kStepPaletteHandle,  // Which: none, the host's palette, the object's own, or no palette at all.
+  kStepContext,        // Which: none, a palette device, or a plain memory context.
+  kStepSetBitmap,      // Width, height, the number of a depth; data: the rows.
   kStepDelete,
   kStepCount,
 };
