@@ -28,8 +28,9 @@ struct TiffPage {
   uint64_t stripProgress = 0;   // How much of the current strip has been read raw.
   uint64_t packedProgress = 0;  // How much of it the PackBits lines have taken.
   uint64_t writePosition = 0;
-  bool writing = false;    // Else the next write starts the page's data afresh.
-  bool stripOpen = false;  // The last strip takes the next data that is written.
+  bool writing = false;          // Else the next write starts the page's data afresh.
+  bool stripOpen = false;        // The last strip takes the next data that is written.
+  StorageError lost = SFE_NONE;  // The error of the write that lost data, until a fresh start.
 
   size_t Strips() const { return offsets.entries.size(); }
   uint64_t DataStart() const { return uint64_t{link.directory} + kIfdBlockSize; }
@@ -79,7 +80,8 @@ struct TiffInstance {
 StorageError TiffReadIfd(TiffInstance& tiff);
 
 // Completes a new page and links it into the file. The link is the last thing written, so whatever
-// fails or is cut short, the file keeps the pages that it had.
+// fails or is cut short, the file keeps the pages that it had. A page that lost data fails with the
+// error of the write that lost it, and changes nothing.
 StorageError TiffWriteIfd(TiffInstance& tiff);
 
 // Answers SFM_SEEK, SFM_READ and SFM_WRITE.

@@ -131,6 +131,7 @@ StorageError StartWriting(TiffPage& page) {
   page.writePosition = page.DataStart();
   page.stripOpen = false;
   page.writing = true;
+  page.lost = SFE_NONE;
   return SFE_NONE;
 }
 
@@ -140,12 +141,19 @@ StorageError MakeRoomForStrip(TiffPage& page) {
   return TiffGrowByteCounts(page, page.Strips() + kStripsPerStep);
 }
 
-// A strip begins with its first byte, so none is ever empty.
+StorageError StoreData(TiffPage& page, BlkReader& reader, std::span<const std::byte> data) {
+  if (!page.stripOpen) TARNEL_TRY(MakeRoomForStrip(page));
+  return BlkWriteAt(reader, page.writePosition, data);
+}
+
+// A strip begins with its first byte, so none is ever empty. Once data is lost, the page takes no
+// more: what follows could only join it in the wrong place.
 StorageError WriteToStrip(TiffInstance& tiff, std::span<const std::byte> data, bool endsStrip) {
   TiffPage& page = tiff.page;
+  if (page.lost) return page.lost;
   if (!data.empty()) {
-    if (!page.stripOpen) TARNEL_TRY(MakeRoomForStrip(page));
-    TARNEL_TRY(BlkWriteAt(tiff.file.reader, page.writePosition, data));
+    page.lost = StoreData(page, tiff.file.reader, data);
+    if (page.lost) return page.lost;
     if (!page.stripOpen) {
       page.offsets.entries.push_back(static_cast<uint32_t>(page.writePosition));
       page.byteCounts.entries.push_back(0);

@@ -207,6 +207,7 @@ TiffIfdBlock BuildBlock(const TiffInstance& tiff, const Attributes& image, const
 StorageError TiffWriteIfd(TiffInstance& tiff) {
   TiffPage& page = tiff.page;
   if (!page.isNew) return SFE_WRITE;
+  if (page.lost) return page.lost;
   const Attributes image(tiff.codes);
   if (std::max({image.width, image.height, image.bits, image.samples}) > kMaxStorageSize) {
     return SFE_BADVALUE;

@@ -215,27 +215,54 @@ TEST_F(TiffWriterTest, LeavesAloneAFileThatItCannotChangeSoundly) {
   EXPECT_EQ(OpenPage(tiff, SFM_OPENWRITE, 2), SFE_NOTSUPPORTED);
 }
 
+// Whatever stops a page on its way, the file keeps the pages that it had, and no other.
 TEST_F(TiffWriterTest, AFailedOrInterruptedPageLeavesTheEarlierOnes) {
   ASSERT_EQ(AddPage(tiff, 0, Page(1)), SFE_NONE);
-  for (const int place : {1, 2}) {
-    // The disk is full: the close can write into the file, but not the directory behind its end.
-    const rlim_t size = GetFile(kName).size();
-    auto full = Process::Fork([&] {
-      std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{size + 100, size + 100};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-      return AddPage(tiff, place, Page(2)) != SFE_WRITE || tiff.Send(SFM_CLOSE) != SFE_WRITE;
-    });
-    EXPECT_EQ(full.Wait(), 0);
+  ASSERT_EQ(AddPage(tiff, 2, Page(2)), SFE_NONE);
+  const auto expectTheEarlierPages = [&] {
+    EXPECT_THAT(ReadPages(path), ElementsAre(Page(1), Page(2)));
+    EXPECT_EQ(TIFFNumberOfDirectories(OpenTiff(path, "r").get()), 2);
+  };
+  const Picture large = SamplePicture(800, 100);
+  for (const int place : {1, 2, 3}) {
+    SCOPED_TRACE(place);
+    // The disk is full before the directory behind the file's end, or within the page's data,
+    // when the directory would still fit. The host closes, or only destroys the object.
+    for (const rlim_t room : {100, 2000}) {
+      for (const bool closes : {true, false}) {
+        const rlim_t size = GetFile(kName).size();
+        auto full = Process::Fork([&] {
+          std::signal(SIGXFSZ, SIG_IGN);
+          const rlimit limit{size + room, size + room};
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+          const StorageObject writer(Pagestor());
+          writer.Set(SFI_FILENAME, AsParam(kName));
+          if (AddPage(writer, place, large) != SFE_WRITE) return 1;
+          return closes && writer.Send(SFM_CLOSE) != SFE_WRITE ? 2 : 0;
+        });
+        EXPECT_EQ(full.Wait(), 0) << room << ' ' << closes;
+        expectTheEarlierPages();
+      }
+    }
+
+    // Too many strips. A page that lost data takes no more.
+    const Bytes byte(1);
+    ASSERT_EQ(OpenPage(tiff, SFM_OPENWRITE, place), SFE_NONE);
+    for (int strip = 0; strip < 16384; ++strip) ASSERT_EQ(tiff.Write(byte, SFS_STRIPEND), 1);
+    EXPECT_EQ(tiff.Write(byte), SFE_NOTSUPPORTED);
+    EXPECT_EQ(tiff.Write(byte, SFS_STRIPEND), SFE_NOTSUPPORTED);
+    EXPECT_EQ(tiff.Send(SFM_CLOSE), SFE_NOTSUPPORTED);
+    expectTheEarlierPages();
+
     auto killed = Process::Fork([&] {
       OpenPage(tiff, SFM_OPENWRITE, place);
-      return tiff.Write(Page(2).pixels).error || std::raise(SIGKILL);
+      return tiff.Write(Page(3).pixels).error || std::raise(SIGKILL);
     });
     EXPECT_EQ(killed.Wait(), 128 + SIGKILL);
-    ASSERT_EQ(AddPage(tiff, 2, Page(3)), SFE_NONE);
-    EXPECT_THAT(ReadPages(path), ElementsAre(Page(1), Page(3)));
-    tiff.Send(SFM_DELETEPAGE, 2);
+    expectTheEarlierPages();
   }
+  ASSERT_EQ(AddPage(tiff, 3, Page(3)), SFE_NONE);
+  EXPECT_THAT(ReadPages(path), ElementsAre(Page(1), Page(2), Page(3)));
 }
 
 TEST_F(TiffWriterTest, RefusesWritesThatWouldStoreSomethingWrong) {
