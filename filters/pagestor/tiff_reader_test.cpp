@@ -216,6 +216,9 @@ TEST_F(TiffReaderTest, KeepsWithinOddStrips) {
       {{{TIFFTAG_IMAGEWIDTH, Long(0)}}, "", " error -24"},
       {packed, std::string("\x80\xFFx\1ab\0c\0d\xFFy", 12), "xxabcdyy"},
       {packed, "\xFEx", " error -22"},
+      {{{TIFFTAG_COMPRESSION, Short(COMPRESSION_PACKBITS)}, {TIFFTAG_FILLORDER, Short(2)}},
+       std::string("\x80\xFFx\1ab\0c\0d\xFFy", 12),
+       "xxabcdyy"},
   };
   for (int index = 0; const auto& [entries, data, read] : cases) {
     Craft(entries, data);

@@ -96,8 +96,11 @@ struct Attributes {
     if (rows == 0 || rows > height) rows = height;
   }
 
+  // Only pixels and CCITT codes have an order of bits; PackBits, LZW and JPEG code whole bytes,
+  // which other readers would turn around before they decode them.
   bool IsLsbFirst() const {
-    return key != SFK_CCITTRLE && !(options & (key == SFK_NONE ? SFO_MSBFIRST : SFO_CCITTMSBFIRST));
+    if (key == SFK_NONE) return !(options & SFO_MSBFIRST);
+    return key & kCcittKeys && key != SFK_CCITTRLE && !(options & SFO_CCITTMSBFIRST);
   }
 
   uint32_t width, height, bits, samples, key, options, rows, xResolution, yResolution;

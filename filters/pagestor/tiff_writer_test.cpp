@@ -122,6 +122,42 @@ TEST_F(TiffWriterTest, WritesCodedStripsUnderEveryKey) {
   }
 }
 
+// A host copies each page by the codes that reading it set; libtiff reads the copies as it reads
+// the pages.
+TEST_F(TiffWriterTest, CopiesPagesThatOtherReadersReadAlike) {
+  // libtiff turns the bits of a page around in its own buffer only before it maps the file.
+  const std::pair<Picture, Coding> pages[] = {
+      {Page(2), {COMPRESSION_NONE, 5, 0, FILLORDER_LSB2MSB}},
+      {Page(1), {COMPRESSION_NONE, 5}},
+      {Page(3), {COMPRESSION_PACKBITS, 4}},
+      {Page(4), {COMPRESSION_CCITTFAX4, UINT32_MAX, 0, FILLORDER_LSB2MSB}},
+      {Page(5), {COMPRESSION_CCITTFAX3, 6, GROUP3OPT_FILLBITS}},
+  };
+  {
+    const Tiff writer = OpenTiff(path, "w");
+    for (const auto& [picture, coding] : pages)
+      ASSERT_TRUE(WritePage(writer.get(), picture, coding));
+  }
+  constexpr const char* kCopy = "C:\\TARNEL\\Copy.tif";
+  for (int page = 1; const auto& [picture, coding] : pages) {
+    SCOPED_TRACE(page);
+    tiff.Set(SFI_FILENAME, AsParam(kName));
+    ASSERT_EQ(OpenToRead(page), SFE_NONE);
+    const uint16_t lineLength = coding.compression == COMPRESSION_NONE ? picture.LineLength() : 0;
+    std::vector<Bytes> strips;
+    ASSERT_EQ(ReadStrips(tiff, lineLength, 1000, strips), SFE_NONE);
+    tiff.Send(SFM_CLOSE);
+
+    tiff.Set(SFI_FILENAME, AsParam(kCopy));
+    ASSERT_EQ(OpenPage(tiff, SFM_OPENWRITE, page++), SFE_NONE);
+    tiff.Send(SFM_SEEK, lineLength);
+    for (const Bytes& strip : strips) ASSERT_EQ(WriteBlocks(tiff, strip, 1000, SFS_STRIPEND), 0);
+    ASSERT_EQ(tiff.Send(SFM_CLOSE), SFE_NONE);
+  }
+  EXPECT_EQ(ReadPages(os::NativePath(kCopy)), ReadPages(path));
+  EXPECT_THAT(ReadPages(path), ::testing::SizeIs(std::size(pages)));
+}
+
 TEST_F(TiffWriterTest, TurnsOptionsIntoTags) {
   const Coding reversed{.compression = COMPRESSION_CCITTFAX4, .fillOrder = FILLORDER_LSB2MSB};
   SetFormat(tiff, Page(1), SFK_G4);
@@ -134,6 +170,21 @@ TEST_F(TiffWriterTest, TurnsOptionsIntoTags) {
   EXPECT_EQ(FirstEntry(TIFFTAG_PHOTOMETRIC), Short(1));
   EXPECT_EQ(FirstEntry(TIFFTAG_THRESHHOLDING), Short(2));
   EXPECT_EQ(FirstEntry(TIFFTAG_IMAGEDESCRIPTION), (Entry{2, 4, 0x636261}));
+}
+
+// Whatever the options say, bytes that were coded as bytes are no bits in an order.
+TEST_F(TiffWriterTest, WritesPackBitsAndLzwWithoutAnOrderOfBits) {
+  for (const auto& [key, coding] :
+       {std::pair{SFK_PACKBITS, Coding{COMPRESSION_PACKBITS}}, {SFK_LZW, {COMPRESSION_LZW}}}) {
+    SCOPED_TRACE(key);
+    tiff.Send(SFM_DELETE);
+    SetFormat(tiff, Page(key), key);
+    tiff.Set(SFI_OPTIONS, 0);
+    tiff.Send(SFM_OPENWRITE);
+    ASSERT_EQ(WriteBlocks(tiff, Encode(Page(key), coding).front(), 100), SFE_NONE);
+    ASSERT_EQ(tiff.Send(SFM_CLOSE), 0);
+    EXPECT_THAT(ReadPages(path), ElementsAre(Page(key)));
+  }
 }
 
 TEST_F(TiffWriterTest, WritesAColorMapOnlyForAPaletteThatWasSet) {
