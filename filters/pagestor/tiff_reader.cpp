@@ -268,13 +268,26 @@ StorageError MakeGreyPalette(TiffInstance& tiff, uint32_t photometric) {
   return SFE_NONE;
 }
 
+// A bilevel page may name its two colours in a map, as a palette page: 0 is black if it is darker.
+void TakeBilevelColorMap(const TiffInstance& tiff, Directory& directory) {
+  const auto lightness = [](imaging::RgbQuad color) {
+    return color.red + color.green + color.blue;
+  };
+  const bool hasMap = directory.photometric == kPaletteColor && directory.Kept(kTagColorMap);
+  if (!hasMap || tiff.paletteCount < 2) return;
+  const bool zeroIsBlack = lightness(tiff.palette[0]) < lightness(tiff.palette[1]);
+  tiff.codes.Switch(SFI_OPTIONS, SFO_BLACKISZERO, zeroIsBlack);
+}
+
 StorageError TakeFormat(TiffInstance& tiff, Directory& directory) {
   const uint32_t samples = tiff.codes.Get(SFI_SAMPLES);
   const uint32_t bits = tiff.codes.Get(SFI_BITS);
   if (bits != 1) tiff.codes.Switch(SFI_OPTIONS, SFO_BLACKISZERO, false);
+  const bool isBilevel = samples == 1 && bits == 1;
+  if (isBilevel) TakeBilevelColorMap(tiff, directory);
 
   const bool isIndexed = samples == 1 && (bits == 4 || bits == 8);
-  if (!isIndexed && !(samples == 1 && bits == 1) && !(samples == 3 && bits == 8)) {
+  if (!isIndexed && !isBilevel && !(samples == 3 && bits == 8)) {
     return SFE_BADFORMAT;
   }
   if (bits == 4 || (samples > 1 && directory.planes == kSeparatePlanes)) {

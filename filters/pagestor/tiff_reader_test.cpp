@@ -130,6 +130,41 @@ TEST_P(ByteOrderTest, ReadsAttributesAndLeavesNoneToTheNextPage) {
   EXPECT_EQ(Text(SFI_DESCRIPTION), "The caller's");
 }
 
+// Which pixel is black: a bilevel palette page tells it by its ColorMap, any other by its
+// PhotometricInterpretation.
+TEST_P(ByteOrderTest, FindsTheBlackOfABilevelPage) {
+  using Levels = std::array<uint16_t, 3>;  // Red, green, blue.
+  const struct {
+    uint16_t photometric;
+    std::array<Levels, 2> colors;
+    intptr_t blackIsZero;
+  } pages[] = {
+      {PHOTOMETRIC_PALETTE, {{{0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF}}}, SFO_BLACKISZERO},
+      {PHOTOMETRIC_PALETTE, {{{0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0}}}, 0},
+      {PHOTOMETRIC_PALETTE, {{{0, 0, 0x9000}, {0xFFFF, 0x8000, 0}}}, SFO_BLACKISZERO},
+      {PHOTOMETRIC_MINISBLACK, {}, SFO_BLACKISZERO},
+      {PHOTOMETRIC_MINISWHITE, {}, 0},
+  };
+  {
+    const Tiff writer = OpenTiff(path, GetParam());
+    for (const auto& [photometric, colors, blackIsZero] : pages) {
+      std::array<std::array<uint16_t, 2>, 3> map{};
+      for (size_t plane = 0; plane < 3; ++plane) map[plane] = {colors[0][plane], colors[1][plane]};
+      TIFFSetField(writer.get(), TIFFTAG_PHOTOMETRIC, photometric);
+      if (photometric == PHOTOMETRIC_PALETTE) {
+        TIFFSetField(writer.get(), TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+      }
+      ASSERT_TRUE(WritePage(writer.get(), SamplePicture(20, 3)));
+    }
+  }
+  for (int page = 1; const auto& expected : pages) {
+    SCOPED_TRACE(page);
+    ASSERT_EQ(OpenToRead(page++), SFE_NONE);
+    EXPECT_EQ(tiff.Get(SFI_OPTIONS).result & SFO_BLACKISZERO, expected.blackIsZero);
+    EXPECT_EQ(tiff.Get(SFI_PALETTECOUNT), 0);
+  }
+}
+
 TEST_F(TiffReaderTest, RefusesDamagedDirectories) {
   const std::pair<Entries, StorageError> cases[] = {
       {{{TIFFTAG_ARTIST, {7}}}, SFE_BADFILE},
