@@ -37,13 +37,15 @@ ResultCode frmLogon::FormLoad() {
   });
 }
 
-// Deleting touches only what is stored here, so it works without the library.
+// Deleting touches only what is stored here, so it works without the library. Only an obsolete
+// deletion that has left the setup incomplete goes on, to the logon and the settings form.
 ResultCode frmLogon::ProcessStateGet() {
   return session_.Trap("Logon:ProcessStateGet", [this] {
     if (session_.state == ProcessingState::kDelete) {
       ReleaseSetupDelete(session_);
     } else if (session_.state == ProcessingState::kDeleteObsolete) {
-      ObsoleteLinksDelete(session_);
+      bool complete = true;
+      if (ObsoleteLinksDelete(session_, complete) == kOk && !complete) return kOk;
     } else {
       return kOk;
     }

@@ -1,5 +1,7 @@
 #include "apps/vilinker/settings_form.h"
 
+#include <QTimer>
+
 #include "apps/vilinker/about_form.h"
 #include "apps/vilinker/set_up.h"
 #include "apps/vilinker/splash_form.h"
@@ -37,6 +39,15 @@ ResultCode frmVisualInfo::FormLoad() {
     const frmSplash splash("Performing logon.");
     TARNEL_TRY(VisualInfoInit());
     session_.noChanges = true;
+    // An obsolete deletion comes this far only when it has left links missing: the user is shown
+    // where, once the form is up.
+    if (session_.state == ProcessingState::kDeleteObsolete) {
+      QTimer::singleShot(0, this, [this] {
+        release::ReleaseSetup setup;
+        FolderLevels levels;
+        VILinksVerify(setup, levels);
+      });
+    }
     return kOk;
   });
 }
@@ -83,19 +94,23 @@ ResultCode frmVisualInfo::ReleaseSetupSave() {
   return session_.Trap("vilinker.Bas:ReleaseSetupSave", [this] {
     release::ReleaseSetup setup{.server = session_.RSetup1.server()};
     FolderLevels levels;
-    TARNEL_TRY(Checked(form_->Panel0, indexClass_.VIDocLinksVerify(setup)));
+    TARNEL_TRY(VILinksVerify(setup, levels));
     storage_.Collect(setup);
-    TARNEL_TRY(Checked(form_->Panel2, folders_.VIFolderLinksVerify(levels)));
-    setup.autoFolder = !levels.empty();
     TARNEL_TRY(Checked(form_->Panel3, routing_.Collect(setup)));
     TARNEL_TRY(Checked(form_->Panel4, timing_.TimeVerify(setup)));
 
     const ui::WaitCursor wait;
-    TARNEL_TRY(VIDocLinksSave(session_, setup));
-    TARNEL_TRY(VIFolderLinksSave(session_, levels));
+    TARNEL_TRY(ReleaseSetupStore(session_, setup, levels));
     session_.noChanges = true;
     return kOk;
   });
+}
+
+ResultCode frmVisualInfo::VILinksVerify(release::ReleaseSetup& setup, FolderLevels& levels) {
+  TARNEL_TRY(Checked(form_->Panel0, indexClass_.VIDocLinksVerify(setup)));
+  TARNEL_TRY(Checked(form_->Panel2, folders_.VIFolderLinksVerify(levels)));
+  setup.autoFolder = !levels.empty();
+  return kOk;
 }
 
 ResultCode frmVisualInfo::Checked(QWidget* page, ResultCode result) {

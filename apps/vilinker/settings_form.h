@@ -32,6 +32,9 @@ class frmVisualInfo : public ui::Dialog {
   ResultCode TrnIndexArrayInit(release::Items& indexFields);
   void SSTab1Click();
   ResultCode ReleaseSetupSave();
+
+  // The checks of a save that concern links: the documents' first, then each folder level's.
+  ResultCode VILinksVerify(release::ReleaseSetup& setup, FolderLevels& levels);
   ResultCode QueryUnload();
 
   // Brings the tab forward when its check has failed, and passes the result on.

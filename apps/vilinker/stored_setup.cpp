@@ -1,5 +1,7 @@
 #include "apps/vilinker/stored_setup.h"
 
+#include <algorithm>
+
 namespace tarnel::vilinker {
 
 ResultCode VIDocLinksSave(Session& session, const release::ReleaseSetup& setup) {
@@ -14,6 +16,16 @@ ResultCode VIFolderLinksSave(Session& session, const FolderLevels& levels) {
   return session.Trap("vilinker.Bas:VIFolderLinksSave", save, kIniProblem);
 }
 
+ResultCode ReleaseSetupStore(Session& session, const release::ReleaseSetup& setup,
+                             const FolderLevels& levels) {
+  TARNEL_TRY(VIDocLinksSave(session, setup));
+  TARNEL_TRY(VIFolderLinksSave(session, levels));
+  if (session.outcome == HOSTCODE_OBSOLETE_DELETE_FAILED) {
+    session.outcome = HOSTCODE_OBSOLETE_DELETED;
+  }
+  return kOk;
+}
+
 ResultCode ReleaseSetupDelete(Session& session) {
   session.outcome = HOSTCODE_DELETE_FAILED;
   const auto remove = [&] { return session.RSetup1.DeleteSetup(); };
@@ -23,19 +35,21 @@ ResultCode ReleaseSetupDelete(Session& session) {
   return kOk;
 }
 
-ResultCode ObsoleteLinksDelete(Session& session) {
+ResultCode ObsoleteLinksDelete(Session& session, bool& complete) {
   constexpr std::string_view kProcedure = "vilinker.bas:ObsoleteLinksDelete";
   session.outcome = HOSTCODE_OBSOLETE_DELETE_FAILED;
 
   release::Items fields;
+  std::optional<release::ReleaseSetup> setup;
   const auto dropDocumentLinks = [&] {
     TARNEL_TRY(session.RSetup1.ListIndexFields(fields));
-    return session.RSetup1.KeepLinksTo(fields);
+    TARNEL_TRY(session.RSetup1.KeepLinksTo(fields));
+    return session.RSetup1.LoadSetup(setup);
   };
   TARNEL_TRY(session.Trap(kProcedure, dropDocumentLinks, kDatabaseProblem));
 
+  FolderLevels levels;
   const auto dropFolderLinks = [&] {
-    FolderLevels levels;
     TARNEL_TRY(ReadFolderLevels(session.classIni, levels));
     size_t dropped = 0;
     for (release::LinkedClass& level : levels) {
@@ -46,7 +60,11 @@ ResultCode ObsoleteLinksDelete(Session& session) {
     return dropped == 0 ? kOk : VIFolderLinksSave(session, levels);
   };
   TARNEL_TRY(session.Trap(kProcedure, dropFolderLinks, kIniProblem));
-  session.outcome = HOSTCODE_OBSOLETE_DELETED;
+
+  // Without a setup there is nothing for a save to refuse.
+  complete = !setup || (setup->documents.IsComplete() &&
+                        std::ranges::all_of(levels, &release::LinkedClass::IsComplete));
+  if (complete) session.outcome = HOSTCODE_OBSOLETE_DELETED;
   return kOk;
 }
 

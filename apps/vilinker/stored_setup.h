@@ -13,9 +13,15 @@ ResultCode VIDocLinksSave(Session& session, const release::ReleaseSetup& setup);
 // No levels stands for automatic foldering switched off.
 ResultCode VIFolderLinksSave(Session& session, const FolderLevels& levels);
 
+// Both, as the settings form saves them: the database first, then the INI file.
+ResultCode ReleaseSetupStore(Session& session, const release::ReleaseSetup& setup,
+                             const FolderLevels& levels);
+
 ResultCode ReleaseSetupDelete(Session& session);
 
 // Drops the links, of documents and of folders, to index fields that the class no longer has.
-ResultCode ObsoleteLinksDelete(Session& session);
+// `complete` tells whether the stored setup still passes the settings form's save. If not, the
+// deletion counts as failed until the user completes the setup and stores it.
+ResultCode ObsoleteLinksDelete(Session& session, bool& complete);
 
 }  // namespace tarnel::vilinker

@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "apps/vilinker/linker_fixture.h"
 #include "platform/os/file_system.h"
@@ -190,6 +192,52 @@ TEST_F(VilinkerTest, TheTwoDeletionsNeedNoLibraryAndTouchTheIniFileOnlyAfterTheD
   EXPECT_EQ(Run("-ADD -DELETE"), HOSTCODE_DELETED);
   EXPECT_FALSE(Stored());
   EXPECT_TRUE(StoredLevels().empty());
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// An index field has left the class. What is left without a link is shown on the form, as a save
+// would show it, and the host learns whether the user completed the setup.
+TEST_F(VilinkerTest, AnObsoleteDeletionThatLeavesNoLinkOpensTheFormWhereOneIsMissing) {
+  const release::FieldLink gone{{2, "Two"}, {docClass.id, "Gone"}};  // No field has that id.
+  const release::Item binder{20, "Binder; 100%, old"};
+  const release::Item year{8, "Year, fiscal; %2C"};
+  // The tab's page and the folder level that are shown with the box.
+  const auto shownOnOpening = [&](QWidget& logon) {
+    LogOn(logon, "secret");
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return !boxes.shown.empty(); }));
+    EXPECT_THAT(boxes.TakeTexts(), ElementsAre(kLinksRequired));
+    return QStringList{test::Find<QTabWidget>(Settings(), "SSTab1")->currentWidget()->objectName(),
+                       test::Find<QTreeWidget>(Settings(), "outVIFolders")->currentItem()->text(0)};
+  };
+
+  ASSERT_EQ(records.Save({.documents = invoice, .autoFolder = true}), kOk);
+  ASSERT_EQ(WriteFolderLevels(classIni, {invoice, {binder, {{year, gone.indexField}}}}), kOk);
+  EXPECT_EQ(Run("-I",
+                [&](QWidget& logon) {
+                  EXPECT_EQ(shownOnOpening(logon), QStringList({"Panel2", "Folder Level 2"}));
+                  Settings().close();
+                }),
+            HOSTCODE_OBSOLETE_DELETE_FAILED);
+  EXPECT_TRUE(StoredLevels() == FolderLevels({invoice, {binder}}));
+
+  // Running it again finds the same, and the user completes the level this time.
+  EXPECT_EQ(Run("-I",
+                [&](QWidget& logon) {
+                  EXPECT_EQ(shownOnOpening(logon), QStringList({"Panel2", "Folder Level 2"}));
+                  test::Choose(test::Find<QComboBox>(Settings(), "cboTrnFolderField"), "Vendor");
+                  test::Click(Settings(), "OK");
+                }),
+            HOSTCODE_OBSOLETE_DELETED);
+  EXPECT_TRUE(StoredLevels() == FolderLevels({invoice, {binder, {{year, vendor}}}}));
+
+  ASSERT_EQ(records.Save({.documents = {invoice.indexClass, {gone}}}), kOk);
+  EXPECT_EQ(Run("-I",
+                [&](QWidget& logon) {
+                  EXPECT_EQ(shownOnOpening(logon), QStringList({"Panel0", "Folder Level 1"}));
+                  test::Click(Settings(), "Cancel");
+                }),
+            HOSTCODE_OBSOLETE_DELETE_FAILED);
+  EXPECT_TRUE(Stored().value().documents.links.empty());
   EXPECT_TRUE(boxes.shown.empty());
 }
 
