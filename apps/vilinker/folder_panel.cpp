@@ -71,6 +71,7 @@ void FolderPanel::btnInsertFolderClick() {
     levels_.emplace_back();
     session_.noChanges = false;
     VIFolderLevelPaint(levels_.size() - 1);
+    ui::FocusControl(form_->cboVIFolderClass);  // A level is linked only once it has its class.
     return kOk;
   });
 }

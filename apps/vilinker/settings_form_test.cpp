@@ -189,7 +189,11 @@ TEST_F(SettingsFormTest, FolderLevelsAreAddedWhenCompleteAndDeletedAfterAQuestio
   Open(ReleaseSetup{.documents = invoice, .autoFolder = true});
   Turn(kFolders);
   Click("btnDeleteFolder");
-  Click("btnInsertFolder");
+  Find("cboTrnFolderField")->setFocus();
+  test::Press(*form, Qt::Key_R, Qt::AltModifier);
+  ASSERT_TRUE(test::ProcessEventsUntil(
+      [&] { return Find<QTreeWidget>("outVIFolders")->currentItem()->text(0).endsWith('8'); }));
+  EXPECT_TRUE(Find("cboVIFolderClass")->hasFocus());
   Click("btnInsertFolder");
   EXPECT_THAT(boxes.TakeTexts(),
               ElementsAre("Folder Level 1 cannot be deleted.", StartsWith("The maximum number")));
