@@ -32,6 +32,7 @@ Item Selected(const QListWidget* list) {
 
 RoutingPanel::RoutingPanel(Session& session, QWidget* page)
     : session_(session), form_(SetUp<Ui::RoutingPanel>(page)) {
+  ui::GroupOptions({form_->optWorkflow, form_->optWorkbasket});
   QObject::connect(form_->chkWorkflow, &QCheckBox::toggled, page, [this] { EnableControls(); });
   QObject::connect(form_->optWorkflow, &QRadioButton::toggled, page, [this] { EnableControls(); });
   for (const QListWidget* list : {form_->lstWorkflow, form_->lstWorkbasket}) {

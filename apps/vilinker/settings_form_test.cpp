@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -241,6 +243,34 @@ TEST_F(SettingsFormTest, RoutingAndTimingAreCheckedBeforeAnythingIsStored) {
   EXPECT_EQ(Find<QLineEdit>("txtStartTime")->text(), "01:00:00");
   ExpectRefusal(kTiming, "Invalid time format. Please ensure that each time value is unique.");
   EXPECT_FALSE(Stored().value().timed[release::kUrgentPriority]);
+}
+
+TEST_F(SettingsFormTest, EveryPairOfOptionsAnswersTheFourArrowKeys) {
+  Open();
+  Turn(kRouting);
+  Click("chkWorkflow");
+  const struct {
+    Tab tab;
+    const char* first;  // Chosen at the start.
+    const char* second;
+  } pairs[] = {{kStorage, "optTIFF", "optMODCA"},
+               {kRouting, "optWorkflow", "optWorkbasket"},
+               {kTiming, "optNorImm", "optNorTim"}};
+  for (const auto& [tab, first, second] : pairs) {
+    SCOPED_TRACE(first);
+    Turn(tab);
+    Find(first)->setFocus();
+    for (const auto& [key, reached] : {std::pair(Qt::Key_Right, second),
+                                       {Qt::Key_Left, first},
+                                       {Qt::Key_Down, second},
+                                       {Qt::Key_Up, first}}) {
+      test::Press(*form, key);
+      const auto* option = Find<QRadioButton>(reached);
+      EXPECT_TRUE(option->hasFocus() && option->isChecked())
+          << "after " << QKeySequence(key).toString().toStdString();
+    }
+  }
+  EXPECT_FALSE(session.noChanges);
 }
 
 TEST_F(SettingsFormTest, WhatTheLibraryHasLostIsNamedAtTheStart) {

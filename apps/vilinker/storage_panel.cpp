@@ -1,6 +1,7 @@
 #include "apps/vilinker/storage_panel.h"
 
 #include "apps/vilinker/set_up.h"
+#include "platform/ui/widgets.h"
 #include "ui_storage_panel.h"
 
 namespace tarnel::vilinker {
@@ -15,6 +16,7 @@ StoragePanel::StoragePanel(QWidget* page) : form_(SetUp<Ui::StoragePanel>(page))
   fullText_.addButton(form_->optMGDS, static_cast<int>(FullTextStorage::kMgds));
   imageFormat_.addButton(form_->optTIFF, static_cast<int>(ImageFormat::kTiff));
   imageFormat_.addButton(form_->optMODCA, static_cast<int>(ImageFormat::kModca));
+  for (const QButtonGroup* group : {&fullText_, &imageFormat_}) ui::GroupOptions(group->buttons());
 }
 
 StoragePanel::~StoragePanel() = default;

@@ -36,6 +36,7 @@ TimingPanel::TimingPanel(Session& session, QWidget* page)
   priorities_[release::kLowPriority] = {form_->optLowImm, form_->optLowTim};
   priorities_[release::kUrgentPriority] = {form_->optUrgImm, form_->optUrgTim};
   for (const PriorityOptions& options : priorities_) {
+    ui::GroupOptions({options.immediate, options.timed});
     connect(options.timed, &QAbstractButton::toggled, this,
             [this] { form_->times->setEnabled(AnyTimed()); });
   }

@@ -4,10 +4,44 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
 
 namespace tarnel::ui {
+namespace {
+
+// Lives as long as the first option.
+class OptionGroup : public QObject {
+ public:
+  explicit OptionGroup(const QList<QAbstractButton*>& options)
+      : QObject(options.front()), options_(options) {
+    for (QAbstractButton* option : options_) option->installEventFilter(this);
+  }
+
+ private:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    const int step = key == Qt::Key_Right || key == Qt::Key_Down ? 1
+                     : key == Qt::Key_Left || key == Qt::Key_Up  ? -1
+                                                                 : 0;
+    auto* const from = static_cast<QAbstractButton*>(watched);
+    for (qsizetype i = options_.indexOf(from) + step; step != 0 && i >= 0 && i < options_.size();
+         i += step) {
+      QAbstractButton* const to = options_[i];
+      if (!to->isEnabled() || to->isHidden()) continue;
+      if (from->isChecked()) to->click();
+      to->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+    return false;
+  }
+
+  QList<QAbstractButton*> options_;
+};
+
+}  // namespace
 
 void FocusControl(QWidget* control) {
   control->setFocus(Qt::TabFocusReason);
@@ -29,6 +63,8 @@ void ConnectCommand(QAbstractButton* button, std::function<void()> command) {
     if (TakesCommands(button)) run();
   });
 }
+
+void GroupOptions(const QList<QAbstractButton*>& options) { new OptionGroup(options); }
 
 int CaptionWidth(const QWidget& window) {
   constexpr int kTitleBarButtons = 130;

@@ -4,6 +4,8 @@
 #include <functional>
 #include <initializer_list>
 
+#include <QList>
+
 class QAbstractButton;
 class QWidget;
 
@@ -13,6 +15,11 @@ namespace tarnel::ui {
 void FocusControl(QWidget* control);
 
 void EnableControls(std::initializer_list<QWidget*> controls, bool enable);
+
+// Makes the options one group for the arrow keys, however they are laid out: Right and Down move
+// to the next enabled one in the list, Left and Up to the one before, and a move away from the
+// chosen option chooses the one that it reaches. There is at least one option.
+void GroupOptions(const QList<QAbstractButton*>& options);
 
 // Whether the control's window is shown, and no modal dialog lies above it.
 bool TakesCommands(const QWidget* control);
