@@ -42,6 +42,26 @@ os::Error RemoveWithRetries(const std::string& path) {
   return isGone(cause) ? os::Error::kNone : cause;
 }
 
+// The flags word of an open batch file. A file of the wrong size has none.
+bool ReadFlags(os::File& file, uint32_t& flags) {
+  return file.LengthAtOpen() == sizeof(BatchImage) &&
+         file.ReadExactly(os::WritableBytesOf(flags)) == os::Error::kNone;
+}
+
+// Removes a batch file, provided that its flags are still `wanted`.
+os::Error RemoveWithFlags(const std::string& path, uint32_t wanted) {
+  bool removed = false;
+  return os::RemoveIf(
+      path,
+      [&](os::File& held) {
+        uint32_t flags = 0;
+        return ReadFlags(held, flags) && flags == wanted;
+      },
+      removed);
+}
+
+constexpr uint32_t kPendingFlags = BatchImage::kRetired | BatchImage::kPending;
+
 }  // namespace
 
 struct BatchStore::NewFile : BatchFile {
@@ -57,15 +77,23 @@ std::string BatchStore::PathOf(std::string_view name) const {
   return os::JoinPath(directory_, name);
 }
 
+// Whatever else bears the batch's id but is no batch file is not ours to open, let alone to delete
+// as corrupt.
+std::vector<std::string> BatchStore::OtherFilesOf(std::string_view name) const {
+  const std::string pattern = std::string(name.substr(0, name.find('.'))) + ".*";
+  std::vector<std::string> others = os::FindFiles(PathOf(pattern));
+  std::erase_if(others, [&](const std::string& other) {
+    return os::EqualsNoCase(other, name) || !ParseBatchName(other);
+  });
+  return others;
+}
+
 ResultCode BatchStore::Open(std::string_view name, OpenOptions options, BatchFile& file,
                             BatchImage& image) {
   ResultCode result = OpenNamed(name, options, file, image);
   if (result != LMR_NOT_FOUND || !options.followMoves) return result;
 
-  const std::string pattern = std::string(name.substr(0, name.find('.'))) + ".*";
-  for (const std::string& other : os::FindFiles(PathOf(pattern))) {
-    // Whatever else bears the batch's id is not ours to open, let alone to delete as corrupt.
-    if (os::EqualsNoCase(other, name) || !ParseBatchName(other)) continue;
+  for (const std::string& other : OtherFilesOf(name)) {
     result = OpenNamed(other, options, file, image);
     if (result != LMR_NOT_FOUND) break;
   }
@@ -86,17 +114,23 @@ ResultCode BatchStore::Update(BatchFile& file, std::string_view name, const Batc
   }
 
   NewFile next;
-  ResultCode result = Create(name, image, next);
+  BatchImage pending = image;
+  pending.flags = kPendingFlags;
+  ResultCode result = Create(name, pending, next);
   if (result == kOk) {
     const os::Error cause = next.handle.Sync();
     // An old file that stays in use must stay the only one, or the batch would be in two queues.
-    result = cause == os::Error::kNone ? Retire(file, image) : Fail(kErrFileWrite, cause);
+    result = cause == os::Error::kNone ? Retire(file, image, name) : Fail(kErrFileWrite, cause);
     if (result != kOk && !next.created) MarkRetired(next, image);
   }
+  // The move has happened. Should the new file stay pending, the next reader makes it live.
+  if (result == kOk) Write(next, image);
   return DiscardOnFailure(next, result);
 }
 
-ResultCode BatchStore::Retire(BatchFile& file, const BatchImage& image) {
+ResultCode BatchStore::Retire(BatchFile& file, const BatchImage& image,
+                              std::string_view successor) {
+  TARNEL_TRY(RemovePending(file.name, successor));
   const bool marked = MarkRetired(file, image) == kOk;
   Close(file);
 
@@ -111,19 +145,20 @@ ResultCode BatchStore::Close(BatchFile& file) {
   return cause == os::Error::kNone ? kOk : Fail(kErrCloseBatchFile, cause);
 }
 
-// A writer may fill a file of the wrong size between the look at its size and its removal. It is
-// then opened afresh, once; a file that keeps changing waits for the next scan.
+// A writer may fill a file of the wrong size between the look at its size and its removal, and a
+// pending file may be settled as live. It is then opened afresh, once; a file that keeps changing
+// waits for the next scan.
 ResultCode BatchStore::OpenNamed(std::string_view name, OpenOptions options, BatchFile& file,
                                  BatchImage& image) {
-  bool refilled = false;
-  ResultCode result = OpenOnce(name, options, file, image, refilled);
-  if (refilled) result = OpenOnce(name, options, file, image, refilled);
-  return refilled ? LMR_NOT_FOUND : result;
+  bool changed = false;
+  ResultCode result = OpenOnce(name, options, file, image, changed);
+  if (changed) result = OpenOnce(name, options, file, image, changed);
+  return changed ? LMR_NOT_FOUND : result;
 }
 
 ResultCode BatchStore::OpenOnce(std::string_view name, OpenOptions options, BatchFile& file,
-                                BatchImage& image, bool& refilled) {
-  refilled = false;
+                                BatchImage& image, bool& changed) {
+  changed = false;
   const std::string path = PathOf(name);
   os::File handle;
   const auto open = [&] {
@@ -138,17 +173,22 @@ ResultCode BatchStore::OpenOnce(std::string_view name, OpenOptions options, Batc
 
   if (handle.LengthAtOpen() != sizeof(BatchImage)) {
     handle.Close();
-    return RemoveCorrupt(path, refilled);
+    return RemoveCorrupt(path, changed);
   }
   cause = handle.ReadExactly(os::WritableBytesOf(image));
   if (cause != os::Error::kNone) return Fail(kErrFileRead, cause);
+  if ((image.flags & BatchImage::kPending) != 0) {
+    handle.Close();
+    changed = Settle(name);
+    return LMR_NOT_FOUND;
+  }
   if ((image.flags & BatchImage::kRetired) != 0) return LMR_NOT_FOUND;
 
   file = {std::move(handle), std::string(name)};
   return kOk;
 }
 
-ResultCode BatchStore::RemoveCorrupt(const std::string& path, bool& refilled) {
+ResultCode BatchStore::RemoveCorrupt(const std::string& path, bool& changed) {
   const auto hasWrongSize = [](const os::File& held) {
     return held.LengthAtOpen() != sizeof(BatchImage);
   };
@@ -159,9 +199,82 @@ ResultCode BatchStore::RemoveCorrupt(const std::string& path, bool& refilled) {
   } else if (removed) {
     Fail(kErrCorruptBatchFile, cause, "Corrupt batch file " + path + " was deleted");
   } else {
-    refilled = true;
+    changed = true;
   }
   return kErrCorruptBatchFile;
+}
+
+// A pending file that its program no longer holds is a move that it began and did not finish. The
+// move has happened once no other file of the batch is live, since the old file is retired only
+// when the new one is complete. While this one is held, that cannot change: nothing of the batch
+// comes to life but through its live file, and whoever retires that removes the pending ones
+// first. So the file is removed when another one is live, made live when none is, and left for
+// later when another one cannot be read now. Whether the file is live afterwards.
+bool BatchStore::Settle(std::string_view name) {
+  const std::string path = PathOf(name);
+  os::File file;
+  // Held, it belongs to its program, or to another reader that settles it.
+  if (file.Open(path, os::Access::kReadWrite, os::Share::kExclusive) != os::Error::kNone) {
+    return false;
+  }
+  uint32_t flags = 0;
+  if (!ReadFlags(file, flags)) return false;
+  if (flags != kPendingFlags) return (flags & BatchImage::kRetired) == 0;
+
+  std::vector<std::string> retired;
+  switch (LookAtOthers(name, retired)) {
+    case Others::kUndecided:
+      return false;
+    case Others::kLive:
+      file.Close();
+      RemoveWithFlags(path, kPendingFlags);
+      return false;
+    case Others::kNoneLive:
+      break;
+  }
+  constexpr uint32_t kLive = 0;
+  file.Seek(0);
+  if (file.Write(os::BytesOf(kLive)) != os::Error::kNone) return false;
+  file.Close();
+  for (const std::string& other : retired) RemoveWithFlags(PathOf(other), BatchImage::kRetired);
+  return true;
+}
+
+// Whether one of the batch's other files is live. The retired ones are added to `retired`.
+BatchStore::Others BatchStore::LookAtOthers(std::string_view name,
+                                            std::vector<std::string>& retired) const {
+  bool undecided = false;
+  for (const std::string& other : OtherFilesOf(name)) {
+    os::File file;
+    const os::Error cause = file.Open(PathOf(other), os::Access::kRead, os::Share::kDenyWrite);
+    if (os::IsMissing(cause)) continue;
+    if (cause != os::Error::kNone) {
+      undecided = true;
+      continue;
+    }
+    if (file.LengthAtOpen() != sizeof(BatchImage)) continue;  // No batch; the next scan removes it.
+    uint32_t flags = 0;
+    if (file.ReadExactly(os::WritableBytesOf(flags)) != os::Error::kNone) {
+      undecided = true;
+    } else if ((flags & BatchImage::kRetired) == 0) {
+      return Others::kLive;
+    } else if (flags == BatchImage::kRetired) {
+      retired.push_back(other);
+    }
+  }
+  return undecided ? Others::kUndecided : Others::kNoneLive;
+}
+
+// Removes the pending files of the batch that programs left behind, but `successor`. Their moves
+// have not happened, since the old file is still live.
+ResultCode BatchStore::RemovePending(std::string_view name, std::string_view successor) {
+  for (const std::string& other : OtherFilesOf(name)) {
+    if (os::EqualsNoCase(other, successor)) continue;
+    const os::Error cause =
+        WithRetries([&] { return RemoveWithFlags(PathOf(other), kPendingFlags); }, os::IsBusy);
+    if (cause != os::Error::kNone && !os::IsMissing(cause)) return Fail(CodeOfOpen(cause), cause);
+  }
+  return kOk;
 }
 
 // An existing file is written over, not emptied first: a failure must not leave it corrupt.

@@ -3,10 +3,16 @@
 // Sharing modes are its locks. A reader denies writers for as long as it reads; a program that
 // changes a batch holds its file exclusively. A new file is held until it is complete, and a file
 // that is about to go is marked as retired first, so nobody uses either of them half done.
+//
+// A batch that moves to another name is in its old file until that is retired, and in the new one
+// from then on: the new file is written as pending, and made live once the old one is retired. A
+// program that dies in between leaves a pending file that nobody holds, and the next reader to meet
+// it settles the move by what became of the old file.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/lmr/batch_record.h"
 #include "lib/lmr/lmrrel.h"
@@ -19,7 +25,8 @@ inline constexpr std::string_view kBatchStoreDirectory = "BATCHDIR";
 
 // The content of a batch file.
 struct [[gnu::packed]] BatchImage {
-  static constexpr uint32_t kRetired = 0x1;
+  static constexpr uint32_t kRetired = 0x1;  // Readers that know no other bit pass the file over.
+  static constexpr uint32_t kPending = 0x2;  // With kRetired: the new file of an unfinished move.
 
   uint32_t flags = 0;
   BatchRecord record;
@@ -51,8 +58,9 @@ class BatchStore {
 
   const std::string& directory() const { return directory_; }
 
-  // Opens and reads a batch file. A failure leaves `file` closed.
-  //   LMR_NOT_FOUND                           it is missing or retired; not recorded
+  // Opens and reads a batch file, after settling it if it is pending. A failure leaves `file`
+  // closed.
+  //   LMR_NOT_FOUND                           it is missing, retired or pending; not recorded
   //   kErrAccessDenied, kErrSharingViolation  it is busy; not recorded
   //   kErrCorruptBatchFile                    it had the wrong size, and was deleted if possible
   ResultCode Open(std::string_view name, OpenOptions options, BatchFile& file, BatchImage& image);
@@ -64,20 +72,27 @@ class BatchStore {
   // once the new one is on the disk. After a failure to write, the old file is still held.
   ResultCode Update(BatchFile& file, std::string_view name, const BatchImage& image);
 
-  // Marks, closes and removes a held file. One that could be marked counts as gone.
-  ResultCode Retire(BatchFile& file, const BatchImage& image);
+  // Marks, closes and removes a held file. One that could be marked counts as gone. The pending
+  // files of the batch but `successor` are removed first, or one of them would come to life.
+  ResultCode Retire(BatchFile& file, const BatchImage& image, std::string_view successor = {});
 
   ResultCode Close(BatchFile& file);
 
  private:
   struct NewFile;
 
+  enum class Others { kNoneLive, kLive, kUndecided };
+
   std::string PathOf(std::string_view name) const;
+  std::vector<std::string> OtherFilesOf(std::string_view name) const;
   ResultCode OpenNamed(std::string_view name, OpenOptions options, BatchFile& file,
                        BatchImage& image);
   ResultCode OpenOnce(std::string_view name, OpenOptions options, BatchFile& file,
-                      BatchImage& image, bool& refilled);
-  ResultCode RemoveCorrupt(const std::string& path, bool& refilled);
+                      BatchImage& image, bool& changed);
+  ResultCode RemoveCorrupt(const std::string& path, bool& changed);
+  bool Settle(std::string_view name);
+  Others LookAtOthers(std::string_view name, std::vector<std::string>& retired) const;
+  ResultCode RemovePending(std::string_view name, std::string_view successor);
   ResultCode Create(std::string_view name, const BatchImage& image, NewFile& file);
   ResultCode DiscardOnFailure(NewFile& file, ResultCode result);
   ResultCode MarkRetired(BatchFile& file, BatchImage image);

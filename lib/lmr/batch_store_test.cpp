@@ -2,9 +2,14 @@
 #include "lib/lmr/batch_store.h"
 
 #include <algorithm>
+#include <csignal>
+#include <map>
+#include <optional>
+#include <random>
 
 #include "lib/lmr/batch_name.h"
 #include "lib/lmr/test_batches.h"
+#include "lib/vlx/vlxfile.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path.h"
 #include "tests/support/process.h"
@@ -412,6 +417,51 @@ TEST_F(BatchStoreTest, AFileThatCannotBeRemovedIsGoneOnlyIfItCouldBeMarked) {
   }
 }
 
+// What a program that dies while it moves a batch leaves: the new file, still pending, beside the
+// old one, which may be live, retired or gone.
+TEST_F(BatchStoreTest, AMoveLeftHalfDoneIsSettledByWhatBecameOfTheOldFile) {
+  constexpr uint32_t kPending = BatchImage::kRetired | BatchImage::kPending;
+  struct Case {
+    std::optional<uint32_t> oldFlags;  // Of 00000001.SRN; none when it is gone.
+    const char* found;
+  };
+  const Case cases[] = {
+      {0, "00000001.SRN"},
+      {BatchImage::kRetired, "00000001.IRN"},
+      {std::nullopt, "00000001.IRN"},
+  };
+  for (const Case& c : cases) {
+    BatchImage moved = Sample(1, 2);
+    moved.flags = kPending;
+    Put("00000001.IRN", moved);
+    if (c.oldFlags) {
+      BatchImage old = Sample(1);
+      old.flags = *c.oldFlags;
+      Put("00000001.SRN", old);
+    }
+    EXPECT_THAT(Scan(), ElementsAre(c.found));
+    EXPECT_THAT(Files(), ElementsAre(c.found));
+    EXPECT_EQ(Get(c.found).flags, 0u);
+    ASSERT_EQ(os::Remove(PathOf(c.found)), os::Error::kNone);
+  }
+
+  // A program that holds the old file keeps others from settling the move, and removes the pending
+  // file before it moves or deletes the batch itself.
+  for (const bool deleting : {false, true}) {
+    PutAndHold("00000001.SRN", Sample(1));
+    BatchImage left = Sample(1, 3);
+    left.flags = kPending;
+    Put("00000001.RRN", left);
+    EXPECT_EQ(Client().batch.PassiveNext(false), LMR_NOT_FOUND);
+    EXPECT_THAT(Files(), ElementsAre("00000001.RRN", "00000001.SRN"));
+    batch.moveRequest = BatchMove::kAdvance;
+    EXPECT_EQ(deleting ? batch.Delete(kCommit) : batch.Write(kCommit), kOk);
+    EXPECT_EQ(Files(), deleting ? Names{} : Names{"00000001.IRN"});
+    os::Remove(PathOf("00000001.IRN"));
+  }
+  EXPECT_THAT(test::TakeErrorLog(), IsEmpty());
+}
+
 TEST_F(BatchStoreTest, AScanThatHasGoneOnCannotChangeTheFileStillHeld) {
   Put("00000002.SRN", Sample(2));
   PutAndHold("00000001.SRN", Sample(1));
@@ -485,6 +535,72 @@ TEST_F(BatchStoreTest, NoBatchIsLostOrTakenForCorruptWhileAnotherProgramMovesAnd
   Names expected;
   for (int32_t id = 1; id <= kBatches; ++id) expected.push_back(BatchIdText(id) + ".RRN");
   EXPECT_EQ(Scan(), expected);
+}
+
+TEST_F(BatchStoreTest, AMoverKilledAtAnyMomentLeavesEachBatchInExactlyOneQueue) {
+  constexpr int32_t kBatches = 6;
+  constexpr int kRounds = 40;
+
+  // Each batch goes between Index and Release, by its next step and back by the alternate one.
+  const auto mover = [] {
+    HastyClock hasty;
+    os::SetClock(&hasty);
+    Client client;
+    std::minstd_rand random(static_cast<unsigned>(::getpid()));
+    if (::write(STDOUT_FILENO, "moving", 6) < 0) return 1;
+    for (;;) {
+      LmrBatch& moving = client.batch;
+      moving.filter.batchId = static_cast<int32_t>(random() % kBatches + 1);
+      ResultCode result = moving.Find();
+      if (result == kOk) result = moving.OpenBatchFile();
+      if (result == kOk) {
+        moving.moveRequest = moving.block.step == 3 ? BatchMove::kToAlternate : BatchMove::kAdvance;
+        result = moving.Write(kCommit);
+      }
+      if (result != kOk && result != LMR_BATCH_HELD && result != LMR_NOT_FOUND &&
+          result != kErrSharingViolation) {
+        return 2;
+      }
+    }
+  };
+
+  std::minstd_rand random(testing::UnitTest::GetInstance()->random_seed());
+  int roundsWithADouble = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    VlxDeleteTree(kStore);
+    os::MakeDirectories(kStore);
+    for (int32_t id = 1; id <= kBatches; ++id) Put(BatchIdText(id) + ".IRN", Sample(id, 2));
+    test::Process first = test::Process::Fork(mover);
+    test::Process second = test::Process::Fork(mover);
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return !first.Output().empty() && !second.Output().empty(); }));
+    for (test::Process* victim : {&first, &second}) {
+      ::usleep(random() % 20000);
+      victim->Signal(SIGKILL);
+      EXPECT_EQ(victim->Wait(), 128 + SIGKILL);
+    }
+
+    // A reader finds each batch once and settles what the kills left, so that every batch file is
+    // live afterwards, also to a reader that tests only the retired bit.
+    const Names scanned = Scan();
+    std::map<int32_t, Names> live;
+    Names others;
+    for (const std::string& name : Files()) {
+      if (const auto parsed = ParseBatchName(name)) {
+        (Get(name).flags == 0 ? live[parsed->batchId] : others).push_back(name);
+      }
+    }
+    EXPECT_THAT(others, IsEmpty()) << "round " << round;
+    EXPECT_EQ(live.size(), size_t{kBatches});
+    roundsWithADouble +=
+        std::ranges::any_of(live, [](const auto& b) { return b.second.size() > 1; });
+    Names expected;
+    for (const auto& [id, names] : live)
+      expected.insert(expected.end(), names.begin(), names.end());
+    EXPECT_EQ(scanned, expected) << "round " << round;
+  }
+  EXPECT_EQ(roundsWithADouble, 0) << "of " << kRounds;
+  test::TakeErrorLog();
 }
 
 }  // namespace

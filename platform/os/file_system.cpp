@@ -134,11 +134,10 @@ Error ReplaceFile(std::string_view path, std::span<const std::byte> content) {
 Error Remove(std::string_view path) {
   bool removed = false;
   return RemoveIf(
-      path, [](const File&) { return true; }, removed);
+      path, [](File&) { return true; }, removed);
 }
 
-Error RemoveIf(std::string_view path, const std::function<bool(const File&)>& stillToGo,
-               bool& removed) {
+Error RemoveIf(std::string_view path, const std::function<bool(File&)>& stillToGo, bool& removed) {
   removed = false;
   TARNEL_TRY(InjectedFault(Operation::kRemove, path));
   const std::string native = NativePath(path);

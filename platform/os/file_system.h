@@ -51,8 +51,7 @@ Error Remove(std::string_view path);
 // The same, but a file goes only when `stillToGo` says so. It is asked while the file is held for
 // the removal, so nobody can change the file between the answer and the removal. `removed` tells
 // whether the name is gone.
-Error RemoveIf(std::string_view path, const std::function<bool(const File&)>& stillToGo,
-               bool& removed);
+Error RemoveIf(std::string_view path, const std::function<bool(File&)>& stillToGo, bool& removed);
 
 // Renames a file or a directory. An existing target gives kAccessDenied, a file that is held
 // kSharingViolation.
