@@ -188,13 +188,17 @@ ResultCode BatchStore::OpenOnce(std::string_view name, OpenOptions options, Batc
   return kOk;
 }
 
+// Another reader that met the file may be removing it too. Whoever finds it gone has nothing to
+// report.
 ResultCode BatchStore::RemoveCorrupt(const std::string& path, bool& changed) {
   const auto hasWrongSize = [](const os::File& held) {
     return held.LengthAtOpen() != sizeof(BatchImage);
   };
   bool removed = false;
-  if (const os::Error cause = os::RemoveIf(path, hasWrongSize, removed);
-      cause != os::Error::kNone) {
+  const os::Error cause =
+      WithRetries([&] { return os::RemoveIf(path, hasWrongSize, removed); }, os::IsBusy);
+  if (os::IsMissing(cause)) return LMR_NOT_FOUND;
+  if (cause != os::Error::kNone) {
     Fail(kErrRemoveBatchFile, cause, "Deletion failed for corrupt batch file " + path);
   } else if (removed) {
     Fail(kErrCorruptBatchFile, cause, "Corrupt batch file " + path + " was deleted");

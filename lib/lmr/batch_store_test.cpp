@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
@@ -535,6 +536,44 @@ TEST_F(BatchStoreTest, NoBatchIsLostOrTakenForCorruptWhileAnotherProgramMovesAnd
   Names expected;
   for (int32_t id = 1; id <= kBatches; ++id) expected.push_back(BatchIdText(id) + ".RRN");
   EXPECT_EQ(Scan(), expected);
+}
+
+TEST_F(BatchStoreTest, ScansThatMeetOneCorruptFileLogItsDeletionOnceAndNoFailure) {
+  constexpr int kScanners = 4;
+  constexpr int kRounds = 10;
+  constexpr int32_t kFiles = 20;
+  const std::string start = root.path() + "/start";
+  std::map<std::string, int> deletions;
+  Names other;
+  for (int round = 0; round < kRounds; ++round) {
+    std::filesystem::remove(start);
+    for (int32_t id = 1; id <= kFiles; ++id) {
+      test::PutFile(PathOf(BatchIdText(id) + ".SRN"), std::string(100, '\0'));
+    }
+    std::vector<test::Process> scanners;
+    for (int i = 0; i < kScanners; ++i) {
+      scanners.push_back(test::Process::Fork([&] {
+        HastyClock hasty;
+        os::SetClock(&hasty);
+        Client client;
+        while (!os::Exists(start)) ::usleep(100);
+        return client.batch.Find() == LMR_NOT_FOUND ? 0 : 1;
+      }));
+    }
+    test::PutFile(start, "");
+    for (test::Process& scanner : scanners) EXPECT_EQ(scanner.Wait(), 0);
+    EXPECT_THAT(Files(), IsEmpty());
+    for (const std::string& text : test::TakeErrorLog()) {
+      if (text.starts_with("Corrupt batch file ")) {
+        ++deletions[text];
+      } else if (text != "LmrBatch::Find") {
+        other.push_back(text);
+      }
+    }
+  }
+  EXPECT_EQ(deletions.size(), size_t{kFiles});
+  EXPECT_THAT(deletions, testing::Each(testing::Pair(testing::_, kRounds)));
+  EXPECT_THAT(other, IsEmpty());
 }
 
 TEST_F(BatchStoreTest, AMoverKilledAtAnyMomentLeavesEachBatchInExactlyOneQueue) {
