@@ -1,5 +1,7 @@
 // Drawing, editing and deleting zones in the viewer.
 
+#include <QApplication>
+
 #include "apps/ixzoner/app_fixture.h"
 
 namespace tarnel {
@@ -70,6 +72,20 @@ TEST_F(ViewerTest, AMovedRegistrationZoneHoldsThePageUntilItsPointIsPickedAgain)
   Spin("pageSpin", "up");
   EXPECT_EQ(Status(), "2/3 */1");
   EXPECT_EQ(StoredZone(1, 1).m_regPoint, (RegistrationPoint{50, 30}));
+}
+
+TEST_F(ViewerTest, APressThatTremblesLessThanTheDesktopsDragDistanceMovesNothing) {
+  Given({{1, ZONE_REGISTRATION, ""}});
+  ASSERT_TRUE(Start());
+  const QPoint press = display().ToViewport(Inside(1));
+  const QPoint tremble(QApplication::startDragDistance() - 1, 0);
+  QTest::mousePress(display().viewport(), Qt::LeftButton, {}, press);
+  QTest::mouseRelease(display().viewport(), Qt::LeftButton, {}, press + tremble);
+  Edit(1, Push("Cancel"));
+  Spin("pageSpin", "up");
+  ExpectBoxes({});
+  EXPECT_EQ(Status(), "2/3 */1");
+  EXPECT_EQ(StoredZone(1, 1).m_zoneRect, RectOf(1));
 }
 
 TEST_F(ViewerTest, OpeningAMovedRegistrationZoneWarnsAsLeavingThePageDoes) {

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include <QApplication>
+
 namespace tarnel::display {
 namespace {
-
-// In screen pixels: less is a click made with an unsteady hand.
-constexpr int kDragDistance = 4;
 
 // Neither drawing nor resizing gives a rectangle whose edges meet.
 bool HasArea(const QRect& rect) { return rect.left() < rect.right() && rect.top() < rect.bottom(); }
@@ -101,8 +100,8 @@ Gesture::Gesture(GestureTarget& target, QPoint press)
 
 void Gesture::MoveTo(QPoint position) {
   position_ = position;
-  const QPoint way = position - press_;
-  if (std::max(std::abs(way.x()), std::abs(way.y())) >= kDragDistance) dragged_ = true;
+  // Less than the desktop's own distance is a click made with an unsteady hand.
+  if ((position - press_).manhattanLength() >= QApplication::startDragDistance()) dragged_ = true;
 }
 
 QPoint Gesture::Travel() const {

@@ -1,5 +1,6 @@
 #include "platform/display/zeph_display.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -204,7 +205,8 @@ TEST_F(DisplayTest, AClickALineOrADragBesideThePageDrawsNothing) {
 TEST_F(DisplayTest, SelectsTheInnermostRectangleWithoutMovingIt) {
   Add(Edges(450, 450, 599, 599));
   Add(Edges(300, 300, 1300, 899));  // drawn on a wider page
-  Drag({225, 175}, {227, 176});
+  // A hand that trembles by less than the desktop's drag distance.
+  Drag({225, 175}, {225 + QApplication::startDragDistance() - 1, 175});
   Click({170, 120});
   QTest::mouseDClick(display.viewport(), Qt::LeftButton, {}, {225, 175});
   Click({60, 450});
