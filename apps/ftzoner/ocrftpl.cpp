@@ -58,6 +58,7 @@ ResultCode COcrFullTextTemplate::Save(int32_t& headerId) {
   const int32_t storedId = m_fullTextHeaderId;
   const ResultCode result = SaveRecords();
   if (result == kOk) {
+    HeaderStored();
     headerId = m_fullTextHeaderId;
     return kOk;
   }
@@ -75,7 +76,7 @@ ResultCode COcrFullTextTemplate::SaveRecords() {
                                    m_docClassId, m_fullTextHeaderId));
   TARNEL_TRY(SaveHeader());
   TARNEL_TRY(SaveSettings(SetupKind::kFullText, /*commit=*/false));
-  return SaveZone(m_fullTextHeaderId);
+  return SaveZone(m_fullTextHeaderId, /*commit=*/true);
 }
 
 ResultCode COcrFullTextTemplate::SaveFullTextHeader() {

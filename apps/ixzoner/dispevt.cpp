@@ -83,8 +83,11 @@ bool CImageViewerDlg::SaveZoneFromDialog(ui::StringId failure) {
   const ui::WaitCursor wait;
   if (app_.BatchesBlockChange()) return false;
   const bool manual = setup_.m_zoneKind == ZONE_MANUAL;
-  if (zones_.SaveCurrentZone() != kOk) {
-    app_.ReportZoneFailure(failure, app_.currentPage, SelectedZone());
+  const ResultCode result = zones_.SaveCurrentZone();
+  if (result != kOk) {
+    if (!RefusedAsOutdated(result)) {
+      app_.ReportZoneFailure(failure, app_.currentPage, SelectedZone());
+    }
     return false;
   }
   // A MANUAL zone does not take along what the form has changed for the OCR zones.
@@ -106,8 +109,11 @@ void CImageViewerDlg::OnZonePreDelete(int zone, bool& confirm) {
 void CImageViewerDlg::OnZoneDelete() {
   const ui::WaitCursor wait;
   const auto removed = static_cast<int16_t>(SelectedZone() + 1);
-  if (!app_.BatchesBlockChange() && zones_.DeleteZone(app_.currentPage, removed) != kOk) {
-    app_.ReportZoneFailure(kStrCannotUpdateZone, app_.currentPage, removed);
+  if (!app_.BatchesBlockChange()) {
+    const ResultCode result = zones_.DeleteZone(app_.currentPage, removed);
+    if (result != kOk && !RefusedAsOutdated(result)) {
+      app_.ReportZoneFailure(kStrCannotUpdateZone, app_.currentPage, removed);
+    }
   }
   OnZonesChanged();
 }

@@ -283,16 +283,26 @@ void CImageViewerDlg::SaveZones() {
 bool CImageViewerDlg::SaveZoneRect(int16_t zone) {
   const std::optional<ZoneRect> rect = GetRect(zone);
   if (!rect) return false;
-  if (zones_.ZoneRectChanged(app_.currentPage, zone, *rect) != kAnswerYes) return true;
+  const ResultCode changed = zones_.ZoneRectChanged(app_.currentPage, zone, *rect);
+  if (RefusedAsOutdated(changed)) return false;
+  if (changed != kAnswerYes) return true;
   if (RefuseMove()) return false;
   if (!LoadZoneAt(zone)) return false;
   if (IsSet(setup_.m_regPoint)) {
     app_.stopFlag = true;
     ShowNotice(FormatTextMessage(kStrRegistrationZoneMoved, zone));
   }
-  if (zones_.WriteZoneRect(app_.currentPage, zone, *rect) == kOk) return true;
-  app_.ReportString(kStrCannotWriteRect);
+  const ResultCode written = zones_.WriteZoneRect(app_.currentPage, zone, *rect);
+  if (written == kOk) return true;
+  if (!RefusedAsOutdated(written)) app_.ReportString(kStrCannotWriteRect);
   return false;
+}
+
+// The model has said that another workstation has changed the zones, and now lists what is stored.
+bool CImageViewerDlg::RefusedAsOutdated(ResultCode result) {
+  if (result != kErrZonesChanged) return false;
+  ShowPage(app_.currentPage);
+  return true;
 }
 
 // A zone may not move while batches exist, as it may not change otherwise. The page goes back to

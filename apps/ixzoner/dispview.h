@@ -79,6 +79,7 @@ class CImageViewerDlg : public ui::Dialog {
   void SaveZones();
   bool SaveZoneRect(int16_t zone);
   bool RefuseMove();
+  bool RefusedAsOutdated(ResultCode result);
   std::optional<ZoneRect> GetRect(int16_t zone);
   std::optional<ZoneRect> GetSelectedRect();
 

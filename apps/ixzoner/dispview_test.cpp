@@ -192,13 +192,43 @@ TEST_F(ViewerTest, ANewZoneIsRefusedWhereAnotherWorkstationHasStoredOneMeanwhile
     const Texts theirs = Stored();
 
     Draw(2, Use(type, "Number"));
-    ExpectBoxes({"Unable to save Zone '1' on Page '1'."});
-    EXPECT_EQ(Rects(), 0);
+    ExpectBoxes({"Another workstation has changed the zones of this class."});
+    EXPECT_EQ(Rects(), 1);
     EXPECT_EQ(Stored(), theirs);
     EXPECT_EQ(StoredZone(1, 1).m_zoneRect, RectOf(1));
     EXPECT_THAT(RecordsOfClass<LmrOcrIndexingHeader>(), ::testing::SizeIs(kind == ZONE_OCR));
     Exit();
   }
+}
+
+// Another workstation deletes zone 1 of three while this one shows the page.
+TEST_F(ViewerTest, AfterAnotherWorkstationHasRenumberedThePageItShowsWhatIsStored) {
+  Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_OCR, "Number"}, {1, ZONE_MANUAL, "Remark"}});
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(Load()->DeleteZone(1, 1), kOk);
+  const Texts theirs = Stored();
+  const std::string refusal = "Another workstation has changed the zones of this class.";
+
+  Spin("pageSpin", "up");
+  ExpectBoxes({refusal});
+  Spin("pageSpin", "down");
+  EXPECT_EQ(Rects(), 2);
+  EXPECT_EQ(StoredZone(1, 1).m_zoneRect, RectOf(2));
+  EXPECT_EQ(StoredZone(1, 2).m_zoneRect, RectOf(3));
+
+  // Once more, without a look at the page in between.
+  ASSERT_EQ(Load()->DeleteZone(1, 1), kOk);
+  boxes.Answer(BoxAnswer::kYes);
+  Click(form(), "Delete Zone");
+  ExpectBoxes({"Do you really want to delete Zone '1'?", refusal});
+  EXPECT_EQ(Rects(), 1);
+  EXPECT_EQ(Stored(), Texts{"1.1 MANUAL Remark"});
+
+  ClickAt(Inside(3));
+  boxes.Answer(BoxAnswer::kYes);
+  PressDelete();
+  ExpectBoxes({"Do you really want to delete Zone '1'?"});
+  EXPECT_THAT(Stored(), ::testing::IsEmpty());
 }
 
 TEST_F(ViewerTest, AZoneThatCouldNotBeShownIsNotDrawnOver) {

@@ -1,5 +1,7 @@
 #include "apps/ixzoner/ocrindex.h"
 
+#include <algorithm>
+#include <ranges>
 #include <string>
 #include <utility>
 
@@ -7,6 +9,7 @@
 #include "lib/lmr/lmrdb.h"
 #include "lib/lmr/lmrocr.h"
 #include "lib/ocrmodel/admtpl.h"
+#include "lib/vlx/report.h"
 
 namespace tarnel {
 namespace {
@@ -21,7 +24,38 @@ bool NeedsAnotherRecord(const CZoneEntry& stored, const CurrentZone& edited) {
   return IsOcrKind(edited.m_zoneKind) || stored.fieldId != edited.m_indexFieldId;
 }
 
+// An entry's kind may turn from OCR to registration and back with its point, on either workstation.
+bool SameZone(const CZoneEntry& listed, const CZoneEntry& stored) {
+  return listed.page == stored.page && listed.zone == stored.zone && listed.key == stored.key &&
+         listed.fieldId == stored.fieldId && IsOcrKind(listed.kind) == IsOcrKind(stored.kind);
+}
+
 }  // namespace
+
+bool StoredZones::Holds(const CZoneEntry& entry) const {
+  const Entry stored = Find(entry.page, entry.zone);
+  return stored && SameZone(entry, *stored);
+}
+
+bool StoredZones::HoldsPage(const ZoneCursor& list, int16_t page) const {
+  const auto onPage = [page](const CZoneEntry& entry) { return entry.page == page; };
+  return CountZonesOnPage(page) == list.CountZonesOnPage(page) &&
+         std::ranges::all_of(list.entries() | std::views::filter(onPage),
+                             [this](const CZoneEntry& entry) { return Holds(entry); });
+}
+
+bool StoredZones::HoldsOnly(const ZoneCursor& list) const {
+  return std::ranges::all_of(entries_, [&list](const CZoneEntry& stored) {
+    const Entry listed = list.Find(stored.page, stored.zone);
+    return listed && SameZone(*listed, stored);
+  });
+}
+
+bool StoredZones::FieldElsewhere(int32_t fieldId, int16_t page, int16_t zone) const {
+  return std::ranges::any_of(entries_, [=](const CZoneEntry& entry) {
+    return entry.fieldId == fieldId && (entry.page != page || entry.zone != zone);
+  });
+}
 
 COcrIndex::COcrIndex(LmrDatabase* database, int32_t docClassId, const VlxEnvironment* environment)
     : database_(database),
@@ -81,105 +115,110 @@ ResultCode COcrIndex::LoadCurrentZone() {
 }
 
 ResultCode COcrIndex::SaveCurrentZone() {
-  const Entry stored = Find(template_.m_page, template_.m_zone);
-  const bool replace = stored && NeedsAnotherRecord(*stored, template_);
+  const Entry listed = Find(template_.m_page, template_.m_zone);
   const bool ocr = IsOcrKind(template_.m_zoneKind);
-  const ResultCode result = !stored   ? SaveNewZone(ocr)
-                            : replace ? ReplaceZone(*stored)
-                            : ocr     ? SaveOcrZone()
-                                      : SaveManualZone(CurrentZoneStored());
-  database_->ReleaseReadLocks();
-  TARNEL_TRY(result);
-  AddCurrentZone();
-
-  // The zone is stored even when one of these fails, so that is not this call's failure.
-  if (ocr && CountManualZones() != 0) SaveSampleText();
-  if (replace && IsOcrKind(stored->kind)) DropUnusedData(stored->kind);
-  WritePageCount();
-  return kOk;
-}
-
-// The list was read at start, and another workstation may have stored a zone at this place since.
-// A second zone of one number would stay in the records, and only one of them could be shown.
-ResultCode COcrIndex::SaveNewZone(bool ocr) {
-  const ResultCode taken = PlaceStored();
-  database_->ReleaseReadLocks();  // The saves that follow need a lock set for writing.
-  TARNEL_TRY(FailureOf(taken));
-  if (taken == kAnswerYes) return kErrZoneAdd;
-  return ocr ? SaveOcrZone() : SaveManualZone(/*update=*/false);
-}
-
-ResultCode COcrIndex::PlaceStored() {
-  ZoneRect rect;
-  const ResultCode manual = indexDb_.GetZoneRect(template_.m_page, template_.m_zone, rect);
-  if (manual != LMR_NOT_FOUND) return manual == kOk ? kAnswerYes : manual;
-
-  // The header too may be new since the start. The template keeps the id that it knows, so that
-  // nothing else changes with this look.
-  const int32_t knownId = template_.m_indexingHeaderId;
-  int32_t headerId = 0;
-  const ResultCode located = template_.LocateIndexingHeader(docClassId_, headerId);
-  template_.m_indexingHeaderId = knownId;
-  if (located == COcrIndexTemplate::kNoIndexingHeader) return kAnswerNo;
-  TARNEL_TRY(located);
-  return template_.ZoneExists(headerId, /*settings=*/false);
-}
-
-// The old record goes only if the new one comes. Writing that ends the transaction, so it is last.
-ResultCode COcrIndex::ReplaceZone(const CZoneEntry& stored) {
-  const bool ocr = IsOcrKind(template_.m_zoneKind);
-  if (ocr) TARNEL_TRY(template_.SaveHeaders());
-  return InOneTransaction([&] {
-    TARNEL_TRY(DeleteZoneKeepNumbers(stored));
-    if (!ocr) return SaveManualZone(/*update=*/false);
-    TARNEL_TRY(DropUnusedData(ZONE_MANUAL));
-    return template_.SaveZone(template_.m_indexingHeaderId);
+  const ResultCode saved = InOneTransaction([&](StoredZones& stored) {
+    TARNEL_TRY(CheckPlace(stored));
+    const bool replace = listed && NeedsAnotherRecord(*listed, template_);
+    if (replace) TARNEL_TRY(DeleteZoneKeepNumbers(stored, *listed));
+    TARNEL_TRY(ocr ? template_.SaveAllInTransaction() : SaveManualZone());
+    AddCurrentZone(stored);
+    if (replace) TARNEL_TRY(DropUnusedData(stored, listed->kind));
+    TARNEL_TRY(WritePageCount(stored));
+    return stored.CountManualZones() != 0 ? SaveSampleText() : kOk;
   });
+  if (saved == kOk && ocr) template_.HeaderStored();
+  return saved;
 }
 
-ResultCode COcrIndex::InOneTransaction(const std::function<ResultCode()>& steps) {
+ResultCode COcrIndex::InOneTransaction(const std::function<ResultCode(StoredZones&)>& steps) {
   const ScopedLockOption ocrLocks(template_.m_lockMask, kZoneChangeLocks);
   const ScopedLockOption manualLocks(indexDb_.m_lockMask, kZoneChangeLocks);
   const ZoneCursor before = *this;
-  LmrOcrZone transaction;  // Its close commits, unless a failure has aborted.
+  const int32_t headerId = template_.m_indexingHeaderId;
+
+  // All the locks before the first look, so that nobody changes what the steps go by.
+  LmrOcrZone transaction;
+  transaction.writeMask = kZoneChangeLocks;
   TARNEL_TRY(transaction.Open(*database_, kOpenUpdate));
-  const ResultCode changed = steps();
+  ResultCode result = transaction.StartTransaction();
+  if (result == kOk) result = transaction.WriteLock();
+  ZoneList zones;
+  if (result == kOk) result = ReadStoredZones(zones);
+  const int32_t storedHeaderId = template_.m_indexingHeaderId;
+  if (result == kOk) {
+    StoredZones stored(zones);
+    result = steps(stored);
+  }
+  // A step may fail without a failure of the engine, which would have aborted.
+  if (result != kOk) transaction.AbortTransaction();
   const ResultCode committed = transaction.Close(kCloseEnd);
-  const ResultCode result = changed != kOk ? changed : committed;
-  if (result != kOk) static_cast<ZoneCursor&>(*this) = before;
+  if (result == kOk) result = committed;
+  if (result == kOk) return kOk;
+
+  const bool outdated = result == kErrZonesChanged;
+  template_.m_indexingHeaderId = outdated ? storedHeaderId : headerId;
+  static_cast<ZoneCursor&>(*this) = outdated ? StoredZones(zones) : before;
   return result;
 }
 
-ResultCode COcrIndex::SaveOcrZone() {
-  const ScopedLockOption locks(template_.m_lockMask, kOcrSaveLocks);
-  return template_.SaveAll();
+// The class's indexing header is what is stored too: another workstation may have deleted it, or
+// replaced it. The changes that follow go to that one.
+ResultCode COcrIndex::ReadStoredZones(ZoneList& zones) {
+  int32_t headerId = 0;
+  const ResultCode located = template_.LocateIndexingHeader(docClassId_, headerId);
+  if (located != COcrIndexTemplate::kNoIndexingHeader) TARNEL_TRY(located);
+  template_.m_indexingHeaderId = headerId;
+  TARNEL_TRY(template_.BuildZoneList(zones));
+  int16_t manualZones = 0;
+  return indexDb_.BuildZoneList(zones, manualZones);
 }
 
-// One transaction, which the sample text commits.
-ResultCode COcrIndex::SaveManualZone(bool update) {
-  {
-    const ScopedLockOption locks(indexDb_.m_lockMask, indexDb_.m_lockMask | kManualZoneLocks);
-    const auto write = update ? &CIndexDb::UpdateDescriptor : &CIndexDb::AddDescriptor;
-    TARNEL_TRY((indexDb_.*write)(template_.m_indexFieldId, template_.m_page, template_.m_zone,
-                                 template_.m_zoneRect));
-  }
-  return SaveSampleText();
+ResultCode COcrIndex::CheckPlace(const StoredZones& stored) {
+  const CurrentZone& zone = template_;
+  const Entry listed = Find(zone.m_page, zone.m_zone);
+  const bool placeFits =
+      listed ? stored.Holds(*listed) : stored.CountZonesOnPage(zone.m_page) == zone.m_zone - 1;
+  const bool fieldFree = zone.m_indexFieldId == 0 ||
+                         !stored.FieldElsewhere(zone.m_indexFieldId, zone.m_page, zone.m_zone);
+  return placeFits && fieldFree ? kOk : ZonesChanged();
+}
+
+ResultCode COcrIndex::CheckZone(const StoredZones& stored, const CZoneEntry& entry) {
+  return stored.Holds(entry) ? kOk : ZonesChanged();
+}
+
+ResultCode COcrIndex::ZonesChanged() {
+  VlxError error(environment_);
+  return VlxReportError(error, kErrZonesChanged);
+}
+
+// A field keeps its descriptor when it loses its zone on a class with the "Index" queue.
+ResultCode COcrIndex::SaveManualZone() {
+  const CurrentZone& zone = template_;
+  const auto write = indexDb_.FieldHasZone(docClassId_, zone.m_indexFieldId)
+                         ? &CIndexDb::UpdateDescriptor
+                         : &CIndexDb::AddDescriptor;
+  return (indexDb_.*write)(zone.m_indexFieldId, zone.m_page, zone.m_zone, zone.m_zoneRect);
 }
 
 ResultCode COcrIndex::SaveSampleText() {
   return indexDb_.SaveClassValidateText(template_.m_sampleFile);
 }
 
-void COcrIndex::AddCurrentZone() {
-  PutEntry({.key = IsOcrKind(template_.m_zoneKind) ? template_.m_indexingHeaderId : docClassId_,
-            .kind = template_.m_zoneKind,
-            .fieldId = template_.m_indexFieldId,
-            .page = template_.m_page,
-            .zone = template_.m_zone});
+void COcrIndex::AddCurrentZone(StoredZones& stored) {
+  const CZoneEntry entry{
+      .key = IsOcrKind(template_.m_zoneKind) ? template_.m_indexingHeaderId : docClassId_,
+      .kind = template_.m_zoneKind,
+      .fieldId = template_.m_indexFieldId,
+      .page = template_.m_page,
+      .zone = template_.m_zone};
+  stored.PutEntry(entry);
+  PutEntry(entry);
 }
 
-ResultCode COcrIndex::WritePageCount() {
-  const int16_t pages = CountPages().ocr;
+ResultCode COcrIndex::WritePageCount(const StoredZones& stored) {
+  const int16_t pages = stored.CountPages().ocr;
   if (pages != 0) TARNEL_TRY(template_.UpdateOcrPageCount(pages));
   template_.m_ocrPageCount = pages;
   return kOk;
@@ -188,15 +227,24 @@ ResultCode COcrIndex::WritePageCount() {
 ResultCode COcrIndex::ZoneRectChanged(int16_t page, int16_t zone, const ZoneRect& rect) {
   const Entry entry = Find(page, zone);
   if (!entry) return kAnswerNo;
-  return IsOcrKind(entry->kind) ? template_.ZoneRectChanged(page, zone, rect)
-                                : indexDb_.ZoneRectChanged(page, zone, rect);
+  ResultCode answer = kAnswerNo;
+  const ResultCode looked = InOneTransaction([&](const StoredZones& stored) {
+    TARNEL_TRY(CheckZone(stored, *entry));
+    answer = IsOcrKind(entry->kind) ? template_.ZoneRectChanged(page, zone, rect)
+                                    : indexDb_.ZoneRectChanged(page, zone, rect);
+    return FailureOf(answer);
+  });
+  return looked == kOk ? answer : looked;
 }
 
 ResultCode COcrIndex::WriteZoneRect(int16_t page, int16_t zone, const ZoneRect& rect) {
   const Entry entry = Find(page, zone);
   if (!entry) return kNoSuchEntry;
-  return IsOcrKind(entry->kind) ? template_.WriteZoneRect(page, zone, rect)
-                                : indexDb_.SetDescriptorZone(entry->fieldId, rect);
+  return InOneTransaction([&](const StoredZones& stored) {
+    TARNEL_TRY(CheckZone(stored, *entry));
+    return IsOcrKind(entry->kind) ? template_.WriteZoneRect(page, zone, rect)
+                                  : indexDb_.SetDescriptorZone(entry->fieldId, rect);
+  });
 }
 
 ResultCode COcrIndex::FieldOnOtherZone(int16_t page, int16_t zone, int32_t fieldId) {
@@ -207,15 +255,16 @@ ResultCode COcrIndex::FieldOnOtherZone(int16_t page, int16_t zone, int32_t field
 ResultCode COcrIndex::DeleteZone(int16_t page, int16_t zone) {
   const Entry entry = Find(page, zone);
   if (!entry) return kNoSuchEntry;
-  return InOneTransaction([&] {
-    TARNEL_TRY(DeleteZoneKeepNumbers(*entry));
+  return InOneTransaction([&](StoredZones& stored) {
+    if (!stored.HoldsPage(*this, page)) return ZonesChanged();
+    TARNEL_TRY(DeleteZoneKeepNumbers(stored, *entry));
     TARNEL_TRY(RenumberAfterDelete(page, zone));
-    TARNEL_TRY(WritePageCount());
-    return DropUnusedData(entry->kind);
+    TARNEL_TRY(WritePageCount(stored));
+    return DropUnusedData(stored, entry->kind);
   });
 }
 
-ResultCode COcrIndex::DeleteZoneKeepNumbers(const CZoneEntry& entry) {
+ResultCode COcrIndex::DeleteZoneKeepNumbers(StoredZones& stored, const CZoneEntry& entry) {
   if (IsOcrKind(entry.kind)) {
     TARNEL_TRY(template_.DeleteZone(template_.m_indexingHeaderId, entry.page, entry.zone));
   } else {
@@ -224,13 +273,14 @@ ResultCode COcrIndex::DeleteZoneKeepNumbers(const CZoneEntry& entry) {
     TARNEL_TRY(keep == kAnswerYes ? indexDb_.ClearDescriptorZone(entry.fieldId)
                                   : indexDb_.DeleteDescriptor(entry.fieldId));
   }
+  stored.RemoveEntry(entry.page, entry.zone);
   RemoveEntry(entry.page, entry.zone);
   return kOk;
 }
 
-ResultCode COcrIndex::DropUnusedData(int32_t kind) {
-  if (IsOcrKind(kind)) return CountOcrZones() == 0 ? DropOcrData() : kOk;
-  return CountManualZones() == 0 ? DropSampleText() : kOk;
+ResultCode COcrIndex::DropUnusedData(const StoredZones& stored, int32_t kind) {
+  if (IsOcrKind(kind)) return stored.CountOcrZones() == 0 ? DropOcrData() : kOk;
+  return stored.CountManualZones() == 0 ? DropSampleText() : kOk;
 }
 
 ResultCode COcrIndex::DropOcrData() {
@@ -270,17 +320,20 @@ ResultCode COcrIndex::IndexQueueNeedsDescriptors() {
 }
 
 ResultCode COcrIndex::DeleteAllData() {
-  if (CountManualZones() != 0) {
-    const ResultCode keep = IndexQueueNeedsDescriptors();
-    TARNEL_TRY(FailureOf(keep));
-    if (keep == kAnswerYes) {
-      TARNEL_TRY(indexDb_.ClearAllDescriptorZones());
-      TARNEL_TRY(indexDb_.ClearClassValidateText());
-    } else {
-      TARNEL_TRY(indexDb_.DeleteAll(docClassId_));
+  return InOneTransaction([&](const StoredZones& stored) {
+    if (!stored.HoldsOnly(*this)) return ZonesChanged();
+    if (stored.CountManualZones() != 0) {
+      const ResultCode keep = IndexQueueNeedsDescriptors();
+      TARNEL_TRY(FailureOf(keep));
+      if (keep == kAnswerYes) {
+        TARNEL_TRY(indexDb_.ClearAllDescriptorZones());
+        TARNEL_TRY(indexDb_.ClearClassValidateText());
+      } else {
+        TARNEL_TRY(indexDb_.DeleteAll(docClassId_));
+      }
     }
-  }
-  return template_.m_indexingHeaderId != 0 ? DeleteIndexingData() : kOk;
+    return template_.m_indexingHeaderId != 0 ? DeleteIndexingData() : kOk;
+  });
 }
 
 ResultCode COcrIndex::DeleteObsoleteData() {
@@ -306,10 +359,13 @@ ResultCode COcrIndex::DropObsoleteField(CZoneEntry entry) {
   if (entry.kind != ZONE_REGISTRATION) return DeleteZone(entry.page, entry.zone);
   TARNEL_TRY(LoadZone(entry.page, entry.zone));
   if (template_.m_regPoint.x == 0 || template_.m_regPoint.y == 0) return kOk;
-  TARNEL_TRY(template_.DetachZoneField(entry.page, entry.zone));
-  entry.fieldId = 0;
-  PutEntry(entry);
-  return kOk;
+  return InOneTransaction([&](const StoredZones& stored) {
+    TARNEL_TRY(CheckZone(stored, entry));
+    TARNEL_TRY(template_.DetachZoneField(entry.page, entry.zone));
+    entry.fieldId = 0;
+    PutEntry(entry);
+    return kOk;
+  });
 }
 
 }  // namespace tarnel

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "apps/ixzoner/zone_cursor.h"
 #include "lib/ocrmodel/indexdb.h"
@@ -12,10 +13,36 @@ namespace tarnel {
 
 constexpr bool IsSet(const RegistrationPoint& point) { return point != RegistrationPoint{}; }
 
+// The class's zones as they are stored, read under the locks of a change. What the change decides
+// for the whole class goes by them, not by the list, which another workstation may have outdated.
+class StoredZones : public ZoneCursor {
+ public:
+  explicit StoredZones(ZoneList zones) { entries_ = std::move(zones); }
+
+  using ZoneCursor::PutEntry;
+  using ZoneCursor::RemoveEntry;
+
+  // Whether the zone at the entry's place is the one that the entry stands for.
+  bool Holds(const CZoneEntry& entry) const;
+
+  // Whether the page holds the listed zones of that page and no others.
+  bool HoldsPage(const ZoneCursor& list, int16_t page) const;
+
+  // Whether every stored zone is listed.
+  bool HoldsOnly(const ZoneCursor& list) const;
+
+  // Whether the field belongs to a zone at another place.
+  bool FieldElsewhere(int32_t fieldId, int16_t page, int16_t zone) const;
+};
+
 // An OCR zone is stored through the template, a MANUAL zone through the index-field helper; callers
 // need not care which. The template's current zone is the working copy of the zone being shown or
 // edited. Failures are those of the two, passed on unchanged; kNoSuchEntry stands for a zone that
 // is not in the list.
+//
+// Two workstations may work on one class at once. Every change therefore first makes sure, in its
+// own transaction and under its locks, that the zones that it touches are stored as listed. If not,
+// it changes nothing, reports kErrZonesChanged and gives it, and the list becomes what is stored.
 class COcrIndex : public ZoneCursor {
  public:
   COcrIndex(LmrDatabase* database, int32_t docClassId, const VlxEnvironment* environment);
@@ -40,10 +67,10 @@ class COcrIndex : public ZoneCursor {
   // Whether the place of the template's current zone has a record.
   bool CurrentZoneStored() const { return Contains(template_.m_page, template_.m_zone); }
 
-  // Stores the template's current zone, new or not, and lists it. The sample file is stored with
-  // it, and with an OCR zone the rest of the template too. A failure leaves the zone as it was,
-  // also when it had to move to another record. A zone that is not listed is stored only where no
-  // zone of either kind is stored; otherwise it is kErrZoneAdd, unreported, and nothing is stored.
+  // Stores the template's current zone, new or not, and lists it, in one transaction. The sample
+  // file is stored with it, and with an OCR zone the rest of the template too. A failure leaves the
+  // zone as it was, also when it had to move to another record. A zone that is not listed takes the
+  // next number of its page.
   ResultCode SaveCurrentZone();
 
   // Answers whether the stored rectangle differs.
@@ -53,15 +80,17 @@ class COcrIndex : public ZoneCursor {
   // Answers whether the index field is used by a zone at another place.
   ResultCode FieldOnOtherZone(int16_t page, int16_t zone, int32_t fieldId);
 
-  // The later zones of the page move down by one. With the last zone of a kind goes what the class
-  // keeps for that kind. A failure changes nothing.
+  // The later zones of the page move down by one, so the whole page must be stored as listed. With
+  // the last stored zone of a kind goes what the class keeps for that kind. A failure changes
+  // nothing.
   ResultCode DeleteZone(int16_t page, int16_t zone);
 
   // Stores the template's sample file where the MANUAL zones keep it.
   ResultCode SaveSampleText();
 
   // Deletes the records of all listed zones, and an indexing header that has none, as a failed save
-  // leaves it. The list stays as it is.
+  // leaves it, in one transaction. A zone that only another workstation has stored is not the
+  // caller's to delete. The list stays as it is.
   ResultCode DeleteAllData();
 
   // Deletes the zones whose index field has left the class; a registration zone only loses the
@@ -70,27 +99,31 @@ class COcrIndex : public ZoneCursor {
 
  private:
   ResultCode LoadSampleText();
-  ResultCode SaveNewZone(bool ocr);
-  // Answers whether a zone is stored at the place of the template's current zone.
-  ResultCode PlaceStored();
-  ResultCode SaveOcrZone();
-  ResultCode SaveManualZone(bool update);
-  ResultCode ReplaceZone(const CZoneEntry& stored);
-  void AddCurrentZone();
 
-  // The first of `steps` must be a change. When one fails, the list goes back with the records.
-  ResultCode InOneTransaction(const std::function<ResultCode()>& steps);
+  // Runs `steps` in one transaction under all the locks that a change may need, on what is stored
+  // then. When a step fails, nothing is stored and the list goes back with the records; when
+  // another workstation has changed the zones, the list becomes what is stored.
+  ResultCode InOneTransaction(const std::function<ResultCode(StoredZones&)>& steps);
+  ResultCode ReadStoredZones(ZoneList& zones);
 
-  // Deletes what the class keeps for the zones of that kind, if none is left. For the OCR kinds
-  // this ends the transaction.
-  ResultCode DropUnusedData(int32_t kind);
+  // kErrZonesChanged, reported, unless the template's current zone can be stored at its place:
+  // that holds the listed zone, or a new one takes the next number there. Its field must be free.
+  ResultCode CheckPlace(const StoredZones& stored);
+  ResultCode CheckZone(const StoredZones& stored, const CZoneEntry& entry);
+  ResultCode ZonesChanged();
+
+  ResultCode SaveManualZone();
+  void AddCurrentZone(StoredZones& stored);
+
+  // Deletes what the class keeps for the zones of that kind, if none is stored.
+  ResultCode DropUnusedData(const StoredZones& stored, int32_t kind);
   ResultCode DropOcrData();
   ResultCode DropSampleText();
 
-  ResultCode DeleteZoneKeepNumbers(const CZoneEntry& entry);
+  ResultCode DeleteZoneKeepNumbers(StoredZones& stored, const CZoneEntry& entry);
   ResultCode DeleteIndexingData();
   ResultCode RenumberAfterDelete(int16_t page, int16_t zone);
-  ResultCode WritePageCount();
+  ResultCode WritePageCount(const StoredZones& stored);
   ResultCode DeleteObsoleteZones();
   ResultCode DropObsoleteField(CZoneEntry entry);
 

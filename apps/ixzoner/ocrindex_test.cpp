@@ -1,6 +1,9 @@
 #include "apps/ixzoner/ocrindex.h"
 
+#include <functional>
+
 #include "apps/ixzoner/zone_fixture.h"
+#include "tests/support/tree.h"
 
 namespace tarnel {
 namespace {
@@ -162,6 +165,28 @@ TEST_F(OcrIndexTest, AZoneIsChangedOrDeletedWhollyOrNotAtAll) {
   }
 }
 
+TEST_F(OcrIndexTest, TheWholeSetupIsDeletedWhollyOrNotAtAll) {
+  for (const RdmCall call :
+       {RdmCall::kReadRecord, RdmCall::kWriteRecord, RdmCall::kDelete, RdmCall::kEndTransaction}) {
+    UseNewClass({kQueueScan, kQueueOcrIndex, kQueueIndex});
+    const auto zones = Given({{1, ZONE_MANUAL, "Due"}, {1, ZONE_OCR, "Vendor"}});
+    const Texts before = Stored();
+    for (int skip = 0;; ++skip) {
+      SCOPED_TRACE(os::Format("call %d, skip %d", static_cast<int>(call), skip));
+      test::EngineFaults faults;
+      faults.Fail(call, kRdmIoError, /*times=*/1, skip);
+      const ResultCode result = zones->DeleteAllData();
+      faults.Reset();
+      ASSERT_TRUE(database.heldLocks().empty());
+      if (result == kOk) break;
+      ExpectZones(*zones, before);
+      ASSERT_EQ(Load()->setup().m_sampleFile, kSample);
+    }
+    EXPECT_THAT(Stored(), IsEmpty());
+    EXPECT_THAT(RecordsOfClass<LmrOcrIndexingHeader>(), IsEmpty());
+  }
+}
+
 TEST_F(OcrIndexTest, ObsoleteZonesGoButARegistrationZoneOnlyLosesItsField) {
   Given({{1, ZONE_OCR, "Vendor"},
          {1, ZONE_MANUAL, "Due"},
@@ -172,6 +197,135 @@ TEST_F(OcrIndexTest, ObsoleteZonesGoButARegistrationZoneOnlyLosesItsField) {
   ASSERT_EQ(zones->DeleteObsoleteData(), kOk);
   ExpectZones(*zones, {"1.1 REG", "1.2 OCR Remark"});
   EXPECT_EQ(StoredZone(1, 1).m_regPoint, kPoint);
+}
+
+// A second workstation, with a login of its own, opens the class.
+class TwoWorkstationsTest : public OcrIndexTest {
+ protected:
+  TwoWorkstationsTest() {
+    test::PutFile("C:\\TARNEL\\vlxmsg.txt",
+                  test::GetFile(test::SourcePath("sample/data/vlxmsg.txt")));
+  }
+
+  std::unique_ptr<COcrIndex> Open() {
+    auto zones = std::make_unique<COcrIndex>(secondLogin.get(), classId, &environment);
+    EXPECT_EQ(zones->LoadSetup(), kOk);
+    EXPECT_EQ(zones->LoadZoneList(), kOk);
+    return zones;
+  }
+
+  // The change was refused: one box, nothing stored, and the list shows what is.
+  void ExpectRefused(ResultCode result, const COcrIndex& zones, const Texts& stored) {
+    EXPECT_EQ(result, kErrZonesChanged);
+    EXPECT_EQ(boxes.TakeTexts(), Texts{"Another workstation has changed the zones of this class."});
+    ExpectZones(zones, stored);
+    EXPECT_TRUE(secondLogin->heldLocks().empty());
+  }
+
+  std::unique_ptr<LmrDatabase> secondLogin = test::LoginAs("TESTER2");
+};
+
+// B opens the class of the three zones 1.1 Vendor, 1.2 Number and 1.3 Remark; A then deletes 1.1,
+// so that B's numbers name A's other zones.
+TEST_F(TwoWorkstationsTest, AChangeToAZoneThatAnotherWorkstationHasRenumberedIsRefused) {
+  using Change = std::function<ResultCode(COcrIndex&)>;
+  const std::pair<const char*, Change> changes[] = {
+      {"turn the page", [](COcrIndex& b) { return b.WriteZoneRect(1, 1, RectOf(1)); }},
+      {"look for a move", [](COcrIndex& b) { return b.ZoneRectChanged(1, 2, RectOf(2)); }},
+      {"move", [](COcrIndex& b) { return b.WriteZoneRect(1, 2, RectOf(5)); }},
+      {"change the kind",
+       [this](COcrIndex& b) {
+         const int32_t kind = b.entries()[1].kind == ZONE_OCR ? ZONE_MANUAL : ZONE_OCR;
+         return Store(b, {1, kind, "Number"}, 2);
+       }},
+      {"change the field",
+       [this](COcrIndex& b) {
+         return Store(b, {1, b.entries()[1].kind, "Due"}, 2);
+       }},
+      {"save as it is",
+       [this](COcrIndex& b) {
+         return Store(b, {1, b.entries()[2].kind, "Remark"}, 3);
+       }},
+      {"delete", [](COcrIndex& b) { return b.DeleteZone(1, 2); }},
+      {"delete the setup", [](COcrIndex& b) { return b.DeleteAllData(); }},
+  };
+  for (const int32_t kind : {ZONE_OCR, ZONE_MANUAL}) {
+    for (const auto& [name, change] : changes) {
+      SCOPED_TRACE(os::Format("%s, kind %d", name, kind));
+      UseNewClass({kQueueScan, kQueueOcrIndex, kQueueIndex});
+      const auto a = Given({{1, kind, "Vendor"}, {1, kind, "Number"}, {1, kind, "Remark"}});
+      const auto b = Open();
+      ASSERT_EQ(a->DeleteZone(1, 1), kOk);
+      const Texts stored = Stored();
+
+      // The deletion on A's side is not in B's list, so B deletes the whole setup only after it
+      // has seen it.
+      ExpectRefused(change(*b), *b, stored);
+      EXPECT_EQ(StoredZone(1, 1).m_zoneRect, RectOf(2));
+      EXPECT_EQ(StoredZone(1, 2).m_zoneRect, RectOf(3));
+      ASSERT_FALSE(HasFailure());
+    }
+  }
+}
+
+// A deleted and replaced the indexing header that B knew.
+TEST_F(TwoWorkstationsTest, AZoneOfAnIndexingHeaderThatIsGoneIsRefusedAndANewOneJoinsItsSuccessor) {
+  const auto a = Given({{1, ZONE_OCR, "Vendor"}});
+  const auto b = Open();
+  ASSERT_EQ(a->DeleteZone(1, 1), kOk);
+  ASSERT_EQ(Store(*a, {1, ZONE_OCR, "Number"}, 1), kOk);
+
+  ExpectRefused(Store(*b, {1, ZONE_OCR, "Vendor"}, 1), *b, {"1.1 OCR Number"});
+  ASSERT_EQ(Store(*b, {2, ZONE_OCR, "Remark"}, 1), kOk);
+  ExpectZones(*b, {"1.1 OCR Number", "2.1 OCR Remark"});
+  EXPECT_THAT(RecordsOfClass<LmrOcrIndexingHeader>(), SizeIs(1));
+}
+
+// A new zone takes the next number that is stored on its page, and a field that no stored zone has.
+TEST_F(TwoWorkstationsTest, ANewZoneOrFieldMustBeFreeInWhatIsStored) {
+  const auto a = Given({{1, ZONE_MANUAL, "Vendor"}, {1, ZONE_MANUAL, "Number"}});
+  const auto b = Open();
+  ASSERT_EQ(a->DeleteZone(1, 1), kOk);
+  ExpectRefused(Store(*b, {1, ZONE_OCR, "Remark"}, 3), *b, {"1.1 MANUAL Number"});
+  ASSERT_EQ(Store(*a, {1, ZONE_OCR, "Remark"}, 2), kOk);
+  ExpectRefused(Store(*b, {1, ZONE_MANUAL, "Due"}, 2), *b, {"1.1 MANUAL Number", "1.2 OCR Remark"});
+
+  // A descriptor has one place: B's zone would take A's.
+  ASSERT_EQ(Store(*a, {1, ZONE_MANUAL, "Due"}, 3), kOk);
+  ExpectRefused(Store(*b, {1, ZONE_MANUAL, "Due"}, 1), *b,
+                {"1.1 MANUAL Number", "1.2 OCR Remark", "1.3 MANUAL Due"});
+}
+
+// What is decided for the whole class goes by what is stored, not by B's list: A has added zones of
+// the kind of B's only zone on two more pages.
+TEST_F(TwoWorkstationsTest, TheLastZoneOfAKindAndThePageCountAreThoseStored) {
+  const std::pair<int32_t, std::string> kinds[] = {{ZONE_OCR, "OCR"}, {ZONE_MANUAL, "MANUAL"}};
+  for (const auto& [kind, name] : kinds) {
+    SCOPED_TRACE(name);
+    const bool ocr = kind == ZONE_OCR;
+    const auto pageCount = [&] {
+      const auto headers = RecordsOfClass<LmrOcrIndexingHeader>();
+      return headers.empty() ? 0 : headers.at(0).pageCount;
+    };
+    UseNewClass({kQueueScan, kQueueOcrIndex});
+    const auto a = Given({{1, kind, "Vendor"}});
+    const auto b = Open();
+    ASSERT_EQ(Store(*a, {2, kind, "Number"}, 1), kOk);
+    ASSERT_EQ(Store(*a, {3, kind, "Remark"}, 1), kOk);
+    const Texts theirs = {"2.1 " + name + " Number", "3.1 " + name + " Remark"};
+
+    ASSERT_EQ(Store(*b, {1, kind, "Vendor"}, 1), kOk);
+    EXPECT_EQ(pageCount(), ocr ? 3 : 0);
+    ASSERT_EQ(Store(*b, {1, ocr ? ZONE_MANUAL : ZONE_OCR, "Vendor"}, 1), kOk);
+    EXPECT_EQ(Stored(),
+              (Texts{ocr ? "1.1 MANUAL Vendor" : "1.1 OCR Vendor", theirs[0], theirs[1]}));
+    EXPECT_EQ(pageCount(), ocr ? 2 : 1);
+    ASSERT_EQ(b->DeleteZone(1, 1), kOk);
+    EXPECT_EQ(Stored(), theirs);
+    EXPECT_EQ(pageCount(), ocr ? 2 : 0);
+    EXPECT_THAT(RecordsOfClass<LmrClassValidate>(), SizeIs(ocr ? 0 : 1));
+    EXPECT_EQ(Load()->setup().m_sampleFile, kSample);
+  }
 }
 
 }  // namespace

@@ -79,8 +79,12 @@ bool CZonerApp::CarryOutMode() {
 }
 
 bool CZonerApp::DeleteAllData() {
-  if (zones_->DeleteAllData() == kOk) return true;
-  ReportString(kStrCannotDeleteAll, {GetDocClassName()});
+  const ResultCode result = zones_->DeleteAllData();
+  if (result == kOk) return true;
+  // The model has told of zones that another workstation has stored meanwhile. On the way out
+  // they keep the setup, which the list now shows.
+  if (result == kErrZonesChanged && mode != MODE_DELETE) return false;
+  if (result != kErrZonesChanged) ReportString(kStrCannotDeleteAll, {GetDocClassName()});
   status = HOSTCODE_DELETE_FAILED;
   return false;
 }

@@ -96,6 +96,26 @@ TEST_F(ZonerTest, DeleteMode) {
   ExpectBoxes({});
 }
 
+// A commit that fails anywhere in the deletion leaves the whole setup, which the host then keeps.
+TEST_F(ZonerTest, DeleteModeLandsWholeOrNotAtAll) {
+  Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}, {2, ZONE_MANUAL, "Remark"}});
+  const Texts before = Stored();
+  for (int commits = 0;; ++commits) {
+    SCOPED_TRACE(commits);
+    test::EngineFaults faults;
+    faults.Fail(RdmCall::kEndTransaction, kRdmIoError, /*times=*/1, commits);
+    EXPECT_FALSE(Start("-DELETE"));
+    const int code = Exit();
+    faults.Reset();
+    boxes.TakeTexts();
+    if (code == 4) break;
+    EXPECT_EQ(code, 5);
+    ASSERT_EQ(Stored(), before);
+    ASSERT_EQ(Load()->setup().m_sampleFile, kSample);
+  }
+  EXPECT_THAT(Stored(), IsEmpty());
+}
+
 TEST_F(ZonerTest, ObsoleteModeShowsTheFormOnlyWhenItFails) {
   Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_OCR, "Number"}});
   RemoveFromClass("Vendor");

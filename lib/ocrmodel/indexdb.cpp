@@ -139,13 +139,11 @@ ResultCode CIndexDb::AddDescriptor(int32_t fieldId, int16_t page, int16_t zone,
 
 ResultCode CIndexDb::UpdateDescriptor(int32_t fieldId, int16_t page, int16_t zone,
                                       const ZoneRect& rect) {
-  DescriptorJob descriptor(Context(), kSaveReports, {m_docClassId, fieldId});
-  bool found = false;
-  TARNEL_TRY(descriptor.OpenAndLook(kOpenUpdate, found));
-  if (found) {
-    SetZone(*descriptor, page, zone, rect);
-    TARNEL_TRY(descriptor.Write());
-  }
+  DescriptorJob descriptor(Context(), kSaveReports.With(&StepReports::missing, kErrDescriptorFind),
+                           {m_docClassId, fieldId});
+  TARNEL_TRY(descriptor.FetchForUpdate());
+  SetZone(*descriptor, page, zone, rect);
+  TARNEL_TRY(descriptor.Write());
   return descriptor.Close();
 }
 
@@ -221,7 +219,7 @@ ResultCode CIndexDb::SaveClassValidateText(std::string_view text) {
   if (!found) *validation = {.docClassId = m_docClassId};
   validation->text = text;
   TARNEL_TRY(found ? validation.Write() : validation.Add());
-  return validation.Close(kCloseEnd);
+  return validation.Close();
 }
 
 ResultCode CIndexDb::ClearClassValidateText() {

@@ -41,7 +41,7 @@ class CIndexDb {
   ResultCode IsFieldOnOtherZone(int16_t page, int16_t zone, int32_t fieldId);
 
   // Give the field's descriptor this place and rectangle. When it has none, the first creates one
-  // and the second does nothing.
+  // and the second reports kErrDescriptorFind.
   ResultCode AddDescriptor(int32_t fieldId, int16_t page, int16_t zone, const ZoneRect& rect);
   ResultCode UpdateDescriptor(int32_t fieldId, int16_t page, int16_t zone, const ZoneRect& rect);
 
@@ -63,7 +63,7 @@ class CIndexDb {
   // kNoSuchEntry, unreported, when the class has no validation record.
   ResultCode LoadClassValidateText(std::string& text);
 
-  // Updates or adds, and ends the open transaction even under a lock option.
+  // Updates or adds.
   ResultCode SaveClassValidateText(std::string_view text);
 
   // A missing record is a failure only for the second.

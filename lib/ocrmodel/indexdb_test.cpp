@@ -63,7 +63,7 @@ TEST_F(IndexDbTest, ANewDescriptorGetsDisplayValuesByItsFieldsType) {
 
 TEST_F(IndexDbTest, FindsAndChangesZonesByPlace) {
   ASSERT_EQ(zones.AddDescriptor(text, 2, 2, kRect), kOk);
-  EXPECT_EQ(zones.UpdateDescriptor(number, 1, 2, kOtherRect), kOk);
+  ExpectReported(zones.UpdateDescriptor(number, 1, 2, kOtherRect), kErrDescriptorFind);
   EXPECT_FALSE(zones.FieldHasZone(docClass.id, number));
   ASSERT_EQ(zones.AddDescriptor(number, 1, 1, kRect), kOk);
   EXPECT_EQ(zones.UpdateDescriptor(number, 1, 2, kOtherRect), kOk);

@@ -89,6 +89,8 @@ inline constexpr ResultCode kErrZoneOpen = 0xA05F0;
 inline constexpr ResultCode kErrZoneAdd = 0xA05F1;
 inline constexpr ResultCode kErrZoneWrite = 0xA05F2;
 inline constexpr ResultCode kErrZoneDelete = 0xA05F4;
+// What is stored at a zone's place is no longer the zone that the list shows.
+inline constexpr ResultCode kErrZonesChanged = 0xA05F9;
 
 inline constexpr ResultCode kErrIndexingHeaderRead = 0xA05F5;
 inline constexpr ResultCode kErrIndexingHeaderDelete = 0xA05F6;

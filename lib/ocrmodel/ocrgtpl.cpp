@@ -98,6 +98,7 @@ ResultCode COcrTemplate::LoadHeader(SetupKind kind) {
     m_sampleFile = header->sampleFile;
     m_language = header->language;
     m_country = header->country;
+    sharedAsStored_ = {m_dictionary, m_language, m_country};
     m_kind = kind;
     TARNEL_TRY(header.Close());
     if (OwnHeaderId() != 0) return kOk;
@@ -127,7 +128,9 @@ ResultCode COcrTemplate::HeaderExists(int32_t& fullTextHeaderId, int32_t& indexi
 }
 
 ResultCode COcrTemplate::DeleteSetup(const std::function<ResultCode()>& steps) {
-  const ScopedLockOption locks(m_lockMask, kOcrSaveLocks | kLockProcessDesc);
+  const bool callersTransaction = m_lockMask != 0;
+  const ScopedLockOption locks(m_lockMask,
+                               callersTransaction ? m_lockMask : kOcrSaveLocks | kLockProcessDesc);
 
   // Its close commits, on every path. A full or read-only disk shows only there.
   HeaderJob transaction(Context(), kHeaderReports.With(&StepReports::close, kErrDatabaseStep));
@@ -137,7 +140,7 @@ ResultCode COcrTemplate::DeleteSetup(const std::function<ResultCode()>& steps) {
   TARNEL_TRY(FailureOf(exists));
   if (exists == kAnswerNo) m_fullTextHeaderId = m_indexingHeaderId = 0;
   if (OwnHeaderId() != 0) TARNEL_TRY(steps());
-  return transaction.Close(kCloseEnd);
+  return transaction.Close(callersTransaction ? kCloseKeep : kCloseEnd);
 }
 
 ResultCode COcrTemplate::SaveHeader() {
@@ -148,23 +151,26 @@ ResultCode COcrTemplate::SaveHeader() {
   return exists == kAnswerYes ? UpdateHeader() : AddHeader();
 }
 
-void COcrTemplate::FillHeader(OcrHeaderRecord& header) const {
+void COcrTemplate::FillHeader(OcrHeaderRecord& header, bool update) const {
   if (IsIndexing()) {
     header.indexingHeaderId = m_indexingHeaderId;
     header.sampleFile = m_sampleFile;
   } else {
     header.fullTextHeaderId = m_fullTextHeaderId;
   }
-  header.dictionary = m_dictionary;
-  header.language = m_language;
-  header.country = m_country;
+  // The other program keeps what it has stored of these since this one read them.
+  if (!update || m_dictionary != sharedAsStored_.dictionary) header.dictionary = m_dictionary;
+  if (!update || m_language != sharedAsStored_.language) header.language = m_language;
+  if (!update || m_country != sharedAsStored_.country) header.country = m_country;
 }
+
+void COcrTemplate::HeaderStored() { sharedAsStored_ = {m_dictionary, m_language, m_country}; }
 
 ResultCode COcrTemplate::AddHeader() {
   HeaderJob header(Context(), kHeaderReports);
   TARNEL_TRY(header.Open(kOpenUpdate, kLockOcrSetup));
   header->docClassId = m_docClassId;
-  FillHeader(*header);
+  FillHeader(*header, /*update=*/false);
   TARNEL_TRY(header.Add());
   return header.Close();
 }
@@ -173,7 +179,7 @@ ResultCode COcrTemplate::UpdateHeader() {
   HeaderJob header(Context(), kHeaderReports.With(&StepReports::find, kErrHeaderMissing),
                    {.docClassId = m_docClassId});
   TARNEL_TRY(header.FetchForUpdate(kLockOcrSetup));
-  FillHeader(*header);
+  FillHeader(*header, /*update=*/true);
   TARNEL_TRY(header.Write());
   return header.Close();
 }
@@ -310,7 +316,7 @@ void COcrTemplate::FillZone(OcrZoneRecord& zone) const {
   zone.text = m_registrationText;
 }
 
-ResultCode COcrTemplate::SaveZone(int32_t ownerId) {
+ResultCode COcrTemplate::SaveZone(int32_t ownerId, bool commit) {
   ZoneJob zone(Context(), kZoneReports, ZonesOf(ownerId, m_page, m_zone));
   bool found = false;
   TARNEL_TRY(zone.OpenAndLook(kOpenUpdate, found, kLockOcrSetup));
@@ -319,7 +325,7 @@ ResultCode COcrTemplate::SaveZone(int32_t ownerId) {
   if (!found) *zone = {.ownerId = ownerId};
   FillZone(*zone);
   TARNEL_TRY(found ? zone.Write() : zone.Add());
-  return zone.Close(kCloseEnd);
+  return commit ? zone.Close(kCloseEnd) : zone.Close();
 }
 
 ResultCode COcrTemplate::ZoneExists(int32_t ownerId, bool settings) {

@@ -80,10 +80,13 @@ class COcrTemplate : public OcrHeaderSettings, public CurrentZone, public Cleanu
   ResultCode HeaderExists(int32_t& fullTextHeaderId, int32_t& indexingHeaderId);
 
   // SaveHeader updates or adds. What belongs to the other kind's setup is never taken from the
-  // members, since the other program may have changed it after this one loaded it.
+  // members, since the other program may have changed it after this one loaded it. Of the fields
+  // that both share, an update writes only those that this template has changed since it last read
+  // or stored them; HeaderStored tells it that the transaction of a save has committed.
   ResultCode SaveHeader();
   ResultCode AddHeader();
   ResultCode UpdateHeader();
+  void HeaderStored();
 
   // Takes the id out of the class's header, and deletes a header that is left without one.
   ResultCode DetachSubHeader(int32_t docClassId, int32_t headerId);
@@ -111,8 +114,8 @@ class COcrTemplate : public OcrHeaderSettings, public CurrentZone, public Cleanu
   ResultCode LoadCurrentZone(int32_t ownerId);
   ResultCode LoadZoneAt(int16_t page, int16_t zone, ZoneRect& rect);
 
-  // Updates or adds the current zone, and ends the open transaction even under a lock option.
-  ResultCode SaveZone(int32_t ownerId);
+  // Updates or adds the current zone. `commit` ends the open transaction even under a lock option.
+  ResultCode SaveZone(int32_t ownerId, bool commit);
 
   // Answers whether the owner's zone at m_page and m_zone is stored or, with `settings`, the
   // class's settings record.
@@ -177,6 +180,7 @@ class COcrTemplate : public OcrHeaderSettings, public CurrentZone, public Cleanu
 
   // Takes the two header ids from the database and, when there is a setup of this kind, runs
   // `steps` in one transaction: a half-deleted setup could be neither loaded nor deleted again.
+  // Under a lock option that is the caller's transaction, which the caller ends.
   ResultCode DeleteSetup(const std::function<ResultCode()>& steps);
 
   // Deletes the settings record, unless the class has the other kind's setup or its queue.
@@ -186,9 +190,17 @@ class COcrTemplate : public OcrHeaderSettings, public CurrentZone, public Cleanu
   bool IsIndexing() const { return m_kind == SetupKind::kIndexing; }
   int32_t OwnHeaderId() const { return IsIndexing() ? m_indexingHeaderId : m_fullTextHeaderId; }
 
-  void FillHeader(OcrHeaderRecord& header) const;
+  void FillHeader(OcrHeaderRecord& header, bool update) const;
   void FillZone(OcrZoneRecord& zone) const;
   ResultCode LoadZone(int32_t ownerId, int16_t page, int16_t zone);
+
+  // The fields of the OCR header that both kinds share, as this template last read or stored them.
+  struct SharedHeaderFields {
+    std::string dictionary;
+    int32_t language = 0;
+    int32_t country = 0;
+  };
+  SharedHeaderFields sharedAsStored_;
 };
 
 }  // namespace tarnel

@@ -27,7 +27,7 @@ class OcrTemplateTest : public test::ModelTest {
     index.m_page = page;
     index.m_zone = zone;
     index.m_indexFieldId = fieldId;
-    ASSERT_EQ(index.SaveZone(kIndexingId), kOk);
+    ASSERT_EQ(index.SaveZone(kIndexingId, /*commit=*/true), kOk);
   }
 
   ZoneList Zones() {
@@ -91,6 +91,34 @@ TEST_F(OcrTemplateTest, SavingTheHeaderKeepsWhatBelongsToTheOtherProgram) {
   EXPECT_EQ(Header().sampleFile, "");
   EXPECT_EQ(index.DetachSubHeader(docClass.id, kFullTextId), kOk);
   ExpectReported(index.DetachSubHeader(docClass.id, kFullTextId), kErrHeaderMissing);
+}
+
+// Both programs have the class open, and each changes some of the fields that they share.
+TEST_F(OcrTemplateTest, EachProgramWritesOnlyTheSharedFieldsThatItHasChanged) {
+  index.SetDictionary("C:\\OLD.DIC");
+  index.m_language = 1;
+  index.m_country = 1;
+  ASSERT_EQ(index.SaveHeader(), kOk);
+  COcrTemplate ixzoner(&database, kIndexing, docClass.id, &environment);
+  COcrTemplate ftzoner(&database, kFullText, docClass.id, &environment);
+  ASSERT_EQ(ixzoner.LoadHeader(kIndexing), kOk);
+  ASSERT_EQ(ftzoner.LoadHeader(kFullText), LMR_NOT_FOUND);
+
+  ftzoner.SetDictionary("C:\\NEW.DIC");
+  ftzoner.m_country = 3;
+  ASSERT_EQ(ftzoner.SaveHeader(), kOk);
+  ixzoner.m_language = 2;
+  ASSERT_EQ(ixzoner.SaveHeader(), kOk);
+  ixzoner.HeaderStored();
+  EXPECT_EQ(Header().dictionary, "C:\\NEW.DIC");
+  EXPECT_EQ(Header().language, 2);
+  EXPECT_EQ(Header().country, 3);
+
+  // What this program stored last counts as unchanged too.
+  ftzoner.m_language = 4;
+  ASSERT_EQ(ftzoner.SaveHeader(), kOk);
+  ASSERT_EQ(ixzoner.SaveHeader(), kOk);
+  EXPECT_EQ(Header().language, 4);
 }
 
 TEST_F(OcrTemplateTest, NoticesEachChangeOfTheHeader) {
@@ -221,7 +249,7 @@ TEST_F(OcrTemplateTest, ListsRenumbersAndDeletesZones) {
   EXPECT_EQ(index.DeleteZone(docClass.id, 0, 0), kOk);
   EXPECT_EQ(Zones().size(), 2);
 
-  ASSERT_EQ(fullText.SaveZone(kFullTextId), kOk);
+  ASSERT_EQ(fullText.SaveZone(kFullTextId, /*commit=*/true), kOk);
   EXPECT_EQ(index.DeleteAllZones(kIndexingId), kOk);
   EXPECT_EQ(Stored<LmrOcrZone>().size(), 1);
 }

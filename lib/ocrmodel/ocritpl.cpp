@@ -33,31 +33,40 @@ ResultCode COcrIndexTemplate::LoadIndexingHeader() {
 
 ResultCode COcrIndexTemplate::SaveAll() {
   TARNEL_TRY(SaveHeaders());
-  return SaveZone(m_indexingHeaderId);
+  return SaveZone(m_indexingHeaderId, /*commit=*/true);
+}
+
+ResultCode COcrIndexTemplate::SaveAllInTransaction() {
+  TARNEL_TRY(SaveHeaderRecords(/*commit=*/false));
+  return SaveZone(m_indexingHeaderId, /*commit=*/false);
 }
 
 ResultCode COcrIndexTemplate::SaveHeaders() {
   const ScopedLockOption locks(m_lockMask, m_lockMask != 0 ? m_lockMask : kOcrSaveLocks);
   const int32_t storedId = m_indexingHeaderId;
-  const ResultCode result = SaveHeaderRecords();
-  if (result != kOk) m_indexingHeaderId = storedId;  // A new header was rolled back.
-  return result;
+  const ResultCode result = SaveHeaderRecords(/*commit=*/true);
+  if (result != kOk) {
+    m_indexingHeaderId = storedId;  // A new header was rolled back.
+    return result;
+  }
+  HeaderStored();
+  return kOk;
 }
 
-ResultCode COcrIndexTemplate::SaveHeaderRecords() {
+ResultCode COcrIndexTemplate::SaveHeaderRecords(bool commit) {
   TARNEL_TRY(SaveIndexingHeader());
   TARNEL_TRY(SaveTemplateSelection(Context(),
                                    kSelectionReports.With(&StepReports::close, kErrDatabaseStep),
                                    m_docClassId, m_indexingHeaderId));
   TARNEL_TRY(SaveHeader());
-  return SaveSettings(SetupKind::kIndexing, /*commit=*/true);
+  return SaveSettings(SetupKind::kIndexing, commit);
 }
 
 ResultCode COcrIndexTemplate::SaveIndexingHeader() {
   ResultCode exists = ZoneExists(m_indexingHeaderId, /*settings=*/false);
   if (exists == kAnswerNo) exists = IndexingHeaderExists(m_indexingHeaderId);
   // Another workstation may have stored the class's header since this one looked; a class has one.
-  if (exists == kAnswerNo && m_indexingHeaderId == 0) exists = JoinStoredIndexingHeader();
+  if (exists == kAnswerNo) exists = JoinStoredIndexingHeader();
   return exists == kAnswerNo ? AddIndexingHeader() : FailureOf(exists);
 }
 

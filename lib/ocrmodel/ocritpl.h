@@ -21,6 +21,10 @@ class COcrIndexTemplate : public COcrTemplate {
   // SaveHeaders, then the current zone in a second transaction.
   ResultCode SaveAll();
 
+  // The same records in the transaction of the lock option, which the caller ends. When that does
+  // not commit, the caller puts m_indexingHeaderId back and does not call HeaderStored.
+  ResultCode SaveAllInTransaction();
+
   // Saves the indexing header, the template selection, the OCR header and the settings in one
   // transaction, under kOcrSaveLocks unless a lock option is set. A failure stores nothing.
   ResultCode SaveHeaders();
@@ -42,9 +46,10 @@ class COcrIndexTemplate : public COcrTemplate {
 
  private:
   ResultCode LoadIndexingHeader();
-  ResultCode SaveHeaderRecords();
+  ResultCode SaveHeaderRecords(bool commit);
   ResultCode SaveIndexingHeader();
-  // Takes the id of the class's stored header, and answers whether there is one.
+  // Takes the id of the class's stored header, and answers whether there is one. The header that
+  // this template knew may have been deleted and replaced by another workstation meanwhile.
   ResultCode JoinStoredIndexingHeader();
   ResultCode IndexingHeaderExists(int32_t headerId);
   ResultCode AddIndexingHeader();

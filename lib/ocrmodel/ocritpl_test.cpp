@@ -75,6 +75,19 @@ TEST_F(IndexTemplateTest, ASecondWorkstationJoinsTheHeaderThatTheFirstHasStoredM
   EXPECT_EQ(other.m_indexingHeaderId, setup.m_indexingHeaderId);
 }
 
+TEST_F(IndexTemplateTest, ASecondWorkstationJoinsTheHeaderThatReplacedTheOneItKnew) {
+  ASSERT_EQ(SaveIndexZone(setup, 1, 1), kOk);
+  COcrIndexTemplate other(&database, docClass.id, &environment);
+  ASSERT_EQ(other.LoadAll(), kOk);
+  ASSERT_EQ(setup.DeleteIndexingData(docClass.id), kOk);
+  ASSERT_EQ(SaveIndexZone(setup, 1, 1), kOk);
+  ASSERT_NE(setup.m_indexingHeaderId, other.m_indexingHeaderId);
+
+  ASSERT_EQ(SaveIndexZone(other, 2, 1), kOk);
+  EXPECT_THAT(OcrRecordCounts(), ElementsAre(1, 1, 0, 1, 3));
+  EXPECT_EQ(other.m_indexingHeaderId, setup.m_indexingHeaderId);
+}
+
 TEST_F(IndexTemplateTest, DeletingKeepsTheSettingsOnlyForAFullTextQueue) {
   EXPECT_EQ(setup.DeleteIndexingData(docClass.id), kOk);
   ASSERT_EQ(SaveIndexZone(setup, 1, 1), kOk);
