@@ -1,5 +1,7 @@
 // The viewer's answers to the user: drawing, editing and deleting a zone, and picking its point.
 
+#include <utility>
+
 #include "apps/ixzoner/dispview.h"
 #include "apps/ixzoner/ixstrings.h"
 #include "apps/ixzoner/zoneprop.h"
@@ -54,6 +56,7 @@ void CImageViewerDlg::OnZoneDoubleClick(int left, int top, int right, int bottom
 }
 
 void CImageViewerDlg::OnMouseUp(int x, int y) {
+  const int16_t pointless = std::exchange(pointlessZone_, 0);
   const std::optional<ZoneRect> rect = GetSelectedRect();
   if (!rect || setup_.m_zone == 0) return;
   RegistrationPoint point;
@@ -64,14 +67,14 @@ void CImageViewerDlg::OnMouseUp(int x, int y) {
     setup_.m_regPoint = {};
     setup_.m_registrationText.clear();
   }
-  const bool useless = setup_.m_indexFieldId == 0 && !IsSet(setup_.m_regPoint);
 
+  // Cancel leaves the zone as it is stored, unless it was stored only to be given this point.
   CZonePropDlg dialog(app_, point, this);
   if (dialog.DoModal() == ui::DialogResult::kOk) {
     const bool saved = SaveZoneFromDialog(kStrCannotSavePoint);
     if (saved && !dialog.PointWanted()) app_.stopFlag = false;
     FinishEditing(saved && dialog.PointWanted());
-  } else if (useless && !dialog.Failed()) {
+  } else if (pointless == setup_.m_zone && !dialog.Failed()) {
     DeleteCurrentZone();
   } else {
     FinishEditing(false);
@@ -96,10 +99,15 @@ bool CImageViewerDlg::SaveZoneFromDialog(ui::StringId failure) {
   return true;
 }
 
-// Whatever the Zone dialog left in the template gives way to what is stored.
+// Whatever the Zone dialog left in the template gives way to what is stored. A zone that is stored
+// without a field waits for its point, and lasts only if it gets one.
 void CImageViewerDlg::FinishEditing(bool pickPoint) {
+  const bool pointless = setup_.m_indexFieldId == 0 && !IsSet(setup_.m_regPoint);
+  const int16_t zone = setup_.m_zone;
   OnZonesChanged();
-  if (pickPoint) SendMessage(WM_VIEWER_REGISTRATIONMODE);
+  if (!pickPoint) return;
+  SendMessage(WM_VIEWER_REGISTRATIONMODE);
+  pointlessZone_ = pointless ? zone : 0;
 }
 
 void CImageViewerDlg::OnZonePreDelete(int zone, bool& confirm) {

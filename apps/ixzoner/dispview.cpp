@@ -3,6 +3,7 @@
 #include "apps/ixzoner/dispview.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QScreen>
@@ -144,6 +145,7 @@ void CImageViewerDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CImageViewerDlg::SetMouseMode(MouseMode mode) {
+  EndPointSelection();
   app_.mouseMode = mode;
   if (mode == MouseMode::kDefineZone) {
     SetDefineLook();
@@ -154,9 +156,14 @@ void CImageViewerDlg::SetMouseMode(MouseMode mode) {
   }
 }
 
-// The point was asked for the selected zone, and must not go to another.
-void CImageViewerDlg::EndPointSelection() {
-  if (display_->Get(kMode) == Display::kModePoint) SetDefineLook();
+// The point was asked for the selected zone, and must not go to another. A zone that has neither a
+// field nor a point is no zone, and goes again. Answers the number of the zone removed, or 0.
+int16_t CImageViewerDlg::EndPointSelection() {
+  if (display_->Get(kMode) != Display::kModePoint) return 0;
+  SetDefineLook();
+  const int16_t abandoned = std::exchange(pointlessZone_, 0);
+  if (abandoned != 0) DeleteZone(abandoned);
+  return abandoned;
 }
 
 bool CImageViewerDlg::OpenDocument() {
@@ -256,7 +263,8 @@ bool CImageViewerDlg::DrawZone(int zone, const ZoneRect& rect) {
 }
 
 void CImageViewerDlg::SelectZone(int zone) {
-  EndPointSelection();
+  const int16_t removed = EndPointSelection();
+  if (removed != 0 && removed < zone) --zone;
   if (!display_->Set(kSelectedZone, zone)) {
     app_.ReportString(kStrCannotSelectZone, {std::to_string(zone)});
   }
@@ -265,7 +273,9 @@ void CImageViewerDlg::SelectZone(int zone) {
 
 // Removes only the rectangle: the zone goes in OnZoneDelete, as it does after the Delete key.
 void CImageViewerDlg::DeleteZone(int zone) {
-  EndPointSelection();
+  const int16_t removed = EndPointSelection();
+  if (removed == zone) return;
+  if (removed != 0 && removed < zone) --zone;
   if (!display_->Set(kSelectedZone, zone)) {
     app_.ReportString(kStrNoCurrentRect, {std::to_string(zone)});
   } else if (!display_->Set(kAction, kActionDeleteRect)) {
@@ -273,7 +283,9 @@ void CImageViewerDlg::DeleteZone(int zone) {
   }
 }
 
+// Whatever comes next leaves a pending point selection.
 void CImageViewerDlg::SaveZones() {
+  EndPointSelection();
   for (int16_t zone = 1; zone <= CountZones(); ++zone) {
     if (!SaveZoneRect(zone)) break;
   }

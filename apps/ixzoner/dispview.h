@@ -60,7 +60,7 @@ class CImageViewerDlg : public ui::Dialog {
   void PlaceBesideForm();
   void OnSize();
   void SetMouseMode(MouseMode mode);
-  void EndPointSelection();
+  int16_t EndPointSelection();
 
   bool OpenDocument();
   bool LoadDocument();
@@ -108,6 +108,9 @@ class CImageViewerDlg : public ui::Dialog {
   COcrIndexTemplate& setup_;
   Display* display_;
   bool ready_ = false;
+
+  // A zone that was stored only so that its point could be picked, while that is pending.
+  int16_t pointlessZone_ = 0;
 };
 
 // Asks whether the zone is really to be deleted; without a zone, says that none is selected.

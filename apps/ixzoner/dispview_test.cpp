@@ -1,5 +1,7 @@
 // Drawing, editing and deleting zones in the viewer.
 
+#include <functional>
+
 #include <QApplication>
 
 #include "apps/ixzoner/app_fixture.h"
@@ -39,14 +41,45 @@ TEST_F(ViewerTest, ARegistrationZoneGetsItsPointFromTheNextClick) {
   EXPECT_EQ(zone.m_registrationText, "INVOICE");
 }
 
-TEST_F(ViewerTest, AZoneLeftWithoutFieldAndPointIsTheOnlyOneDeleted) {
+// The point is cleared only in the dialog, which is then cancelled.
+TEST_F(ViewerTest, CancellingAPointOutsideTheZoneLeavesTheStoredZoneAsItIs) {
   Given({{1, ZONE_REGISTRATION, ""}, {1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}});
   ASSERT_TRUE(Start());
   Edit(1, Push("Select Point..."));
   boxes.Answer(BoxAnswer::kYes);
   PickPoint({300, 450}, Push("Cancel"));
-  EXPECT_EQ(Stored(), (Texts{"1.1 OCR Vendor", "1.2 MANUAL Due"}));
-  EXPECT_EQ(Rects(), 2);
+  EXPECT_EQ(Stored(), (Texts{"1.1 REG", "1.2 OCR Vendor", "1.3 MANUAL Due"}));
+  EXPECT_EQ(StoredZone(1, 1).m_regPoint, kPoint);
+  EXPECT_EQ(Rects(), 3);
+}
+
+// Select Point stores a new zone without a field before it has its point. However the selection is
+// left, the zone does not stay without both.
+TEST_F(ViewerTest, AZoneStoredOnlyForItsPointGoesWhenNoPointComes) {
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"cancel",
+       [&] {
+         boxes.Answer(BoxAnswer::kYes);
+         PickPoint({300, 450}, Push("Cancel"));
+       }},
+      {"another page", [&] { Spin("pageSpin", "up"); }},
+      {"another zone", [&] { Spin("zoneSpin", "down"); }},
+      {"zoom", [&] { Click(form(), "Zoom Image"); }},
+      {"close", [&] { EXPECT_TRUE(Close()); }},
+  };
+  for (const auto& [way, leave] : ways) {
+    SCOPED_TRACE(way);
+    UseNewClass({kQueueScan, kQueueOcrIndex});
+    Given({{1, ZONE_OCR, "Vendor"}});
+    ASSERT_TRUE(Start());
+    Draw(2, Use("OCR", kRegistrationOnly, "Select Point..."));
+    EXPECT_EQ(Stored().size(), 2);
+    leave();
+    EXPECT_EQ(Stored(), Texts{"1.1 OCR Vendor"});
+    EXPECT_EQ(Rects(), app->currentPage == 1 ? 1 : 0);
+    boxes.TakeTexts();
+    Exit();
+  }
 }
 
 TEST_F(ViewerTest, APendingPointNeverGoesToAnotherZone) {
