@@ -18,7 +18,8 @@ constexpr os::Milliseconds kWriteWait{5000};
 
 ResultCode CodeOfOpen(os::Error cause) {
   if (cause == os::Error::kPathNotFound) return kErrNoBatchStore;
-  return os::IsBusy(cause) ? VlxFileExceptionCode(cause) : kErrFileOther;
+  const bool hasCode = os::IsBusy(cause) || cause == os::Error::kAccessDenied;
+  return hasCode ? VlxFileExceptionCode(cause) : kErrFileOther;
 }
 
 // Calls `attempt` again, kRetryWait apart and kRetries times at the most, while `again` holds for
@@ -38,7 +39,7 @@ os::Error RemoveWithRetries(const std::string& path) {
   const auto isGone = [](os::Error cause) {
     return cause == os::Error::kNone || cause == os::Error::kFileNotFound;
   };
-  const os::Error cause = WithRetries([&] { return os::Remove(path); }, std::not_fn(isGone));
+  const os::Error cause = WithRetries([&] { return os::Remove(path); }, os::IsBusy);
   return isGone(cause) ? os::Error::kNone : cause;
 }
 

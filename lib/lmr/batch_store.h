@@ -60,9 +60,10 @@ class BatchStore {
 
   // Opens and reads a batch file, after settling it if it is pending. A failure leaves `file`
   // closed.
-  //   LMR_NOT_FOUND                           it is missing, retired or pending; not recorded
-  //   kErrAccessDenied, kErrSharingViolation  it is busy; not recorded
-  //   kErrCorruptBatchFile                    it had the wrong size, and was deleted if possible
+  //   LMR_NOT_FOUND         it is missing, retired or pending; not recorded
+  //   kErrSharingViolation  it is busy; not recorded
+  //   kErrAccessDenied      it is closed to this user
+  //   kErrCorruptBatchFile  it had the wrong size, and was deleted if possible
   ResultCode Open(std::string_view name, OpenOptions options, BatchFile& file, BatchImage& image);
 
   // Writes a new batch's file, over one of the same name if there is one.

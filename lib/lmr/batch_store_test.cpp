@@ -280,6 +280,15 @@ TEST_F(BatchStoreTest, AHeldBatchIsWaitedForByNextAndPassedOverByPassiveNext) {
   EXPECT_THAT(test::TakeErrorLog(), IsEmpty());
 }
 
+// Waiting gives no rights, and another program holds nothing.
+TEST_F(BatchStoreTest, ABatchClosedToThisUserIsReportedAtOnceAndNotAsHeld) {
+  Put("00000001.SRN", Sample(1));
+  const test::ScopedFault shut(os::Operation::kOpen, ".SRN", os::Error::kAccessDenied);
+  EXPECT_EQ(batch.Next(), kErrAccessDenied);
+  EXPECT_EQ(clock.sleeps, 0);
+  EXPECT_THAT(test::TakeErrorLog(), ElementsAre("0x00050014", "LmrBatch::Next"));
+}
+
 TEST_F(BatchStoreTest, ABatchThatIsAskedForByIdIsFollowedWhenItMoves) {
   test::PutFile(PathOf("00000001.DOC"), "not a batch");
   PutAndHold("00000001.SRN", Sample(1));

@@ -46,9 +46,7 @@ void CopyEnabledSteps(const DocClassRecord& docClass, BatchStateBlock& block) {
   }
 }
 
-bool IsBusy(ResultCode result) {
-  return result == kErrAccessDenied || result == kErrSharingViolation;
-}
+bool IsBusy(ResultCode result) { return result == kErrSharingViolation; }
 
 }  // namespace
 

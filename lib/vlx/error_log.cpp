@@ -12,16 +12,23 @@ namespace {
 constexpr int kOpenAttempts = 21;
 constexpr os::Milliseconds kOpenPause{2000};
 
+// A log that stays busy, or that exists but is closed to this user, is told of in a box. One that
+// this user may not create is lost without a word.
 os::Error OpenLog(os::File& log, std::string_view path) {
   os::Error error{};
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
     error = log.Open(path, os::Access::kReadWrite, os::Share::kExclusive,
                      os::Disposition::kOpenOrCreate);
-    if (!os::IsWorthRetrying(error, path)) return error;
+    if (!os::IsBusy(error)) break;
     os::Sleep(kOpenPause);
   }
-  os::ShowMessageBox(
-      {.text = "Unable to access error log file.", .caption = "Error Logger Utility"});
+  std::string text = "Unable to access error log file.";
+  if (error == os::Error::kAccessDenied && os::Exists(path)) {
+    text += "\n\nAccess to " + std::string(path) + " is denied.";
+  } else if (!os::IsBusy(error)) {
+    return error;
+  }
+  os::ShowMessageBox({.text = text, .caption = "Error Logger Utility"});
   return error;
 }
 

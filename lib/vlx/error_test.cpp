@@ -101,6 +101,19 @@ TEST_F(VlxErrorTest, WaitsForABusyLogAndThenSaysSo) {
   EXPECT_THAT(test::ErrorLogLines(), ElementsAre(testing::EndsWith(",kept")));
 }
 
+// No wait gives the rights, so the user hears of it at once, and of what is missing.
+TEST_F(VlxErrorTest, SaysAtOnceThatALogClosedToThisUserIsRefused) {
+  const test::ScopedFault shut(os::Operation::kOpen, "err_", os::Error::kAccessDenied);
+  error.LogError("lost");
+  EXPECT_THAT(boxes.TakeTexts(), IsEmpty());  // One that may not be made is lost without a word.
+
+  test::PutFile(kLog, "");
+  error.LogError("lost");
+  EXPECT_EQ(clock.sleeps, 0);
+  EXPECT_THAT(boxes.TakeTexts(), ElementsAre("Unable to access error log file.\n\nAccess to "
+                                             "C:\\TARNEL\\err_9603.txt is denied."));
+}
+
 TEST_F(VlxErrorTest, LinesOfEightProgramsNeverMix) {
   constexpr int kLinesEach = 25;
   const std::string letters = "abcdefgh";

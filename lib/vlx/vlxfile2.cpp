@@ -71,7 +71,7 @@ Error OpenCounter(os::File& file, std::string_view path) {
   for (;;) {
     const Error error =
         file.Open(path, Access::kReadWrite, Share::kExclusive, Disposition::kOpenOrCreate);
-    if (!os::IsWorthRetrying(error, path)) return error;
+    if (!os::IsBusy(error)) return error;
     os::Sleep(kBusyPause);
     if (os::TickCount() - start >= kCounterPatience) return error;
   }

@@ -133,9 +133,13 @@ TEST_F(SharedFileTest, CounterGivesUpAfterThirtySeconds) {
   EXPECT_EQ(clock.slept, 30s);
 }
 
-TEST_F(SharedFileTest, CounterThatMayNotBeCreatedFailsAtOnce) {
+TEST_F(SharedFileTest, ACounterOrSourceClosedToThisUserFailsAtOnce) {
   const test::ScopedFault fault(os::Operation::kOpen, "", os::Error::kAccessDenied);
   EXPECT_EQ(VlxCounterFile(kCounter, CounterOperation::kIncrement, nullptr), kErrAccessDenied);
+  test::PutFile(kCounter, "7"s + '\0');
+  test::PutFile(kSource, "content");
+  EXPECT_EQ(VlxCounterFile(kCounter, CounterOperation::kIncrement, nullptr), kErrAccessDenied);
+  EXPECT_EQ(VlxCopyFile(kTarget, kSource, CopyMode::kForce), kErrAccessDenied);
   EXPECT_EQ(clock.sleeps, 0);
 }
 

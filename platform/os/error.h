@@ -29,10 +29,9 @@ enum class Error : uint16_t {
 
 Error ErrorFromErrno(int number);
 
-// Whether the failure is one that a file held by another program gives, and so worth a retry.
-constexpr bool IsBusy(Error error) {
-  return error == Error::kAccessDenied || error == Error::kSharingViolation;
-}
+// Whether the failure is one that a file held by another program gives, and so worth a retry. A
+// refusal for want of rights, kAccessDenied, is not: no wait gives the rights.
+constexpr bool IsBusy(Error error) { return error == Error::kSharingViolation; }
 
 // Whether the failure says that nothing has that name.
 constexpr bool IsMissing(Error error) {

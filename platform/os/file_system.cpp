@@ -106,10 +106,6 @@ Error CheckWritable(std::string_view path) {
   return CheckPath(::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS), native);
 }
 
-bool IsWorthRetrying(Error error, std::string_view path) {
-  return IsBusy(error) && (error != Error::kAccessDenied || Exists(path));
-}
-
 Error ReadFile(std::string_view path, std::string& content) {
   File file;
   TARNEL_TRY(file.Open(path, Access::kRead, Share::kDenyNone));

@@ -33,10 +33,6 @@ bool IsSymbolicLink(std::string_view path);
 // Fails as an open for writing would, but for the sharing modes: it takes no hold.
 Error CheckWritable(std::string_view path);
 
-// Whether an open of `path` that failed with `error` may succeed later. A file that this user may
-// not create will not come to be by waiting.
-bool IsWorthRetrying(Error error, std::string_view path);
-
 // Reads the whole file, denying nobody.
 Error ReadFile(std::string_view path, std::string& content);
 

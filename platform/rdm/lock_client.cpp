@@ -61,7 +61,10 @@ RdmStatus LockClient::Login(std::string_view manager, const LoginRequest& reques
 
 RdmStatus LockClient::LoginIfRunning(std::string_view manager, const LoginRequest& request) {
   Logout();
-  socket_ = ConnectTo(manager);
+  // A manager that this user may not reach, none that this user starts would let in either.
+  bool refused = false;
+  socket_ = ConnectTo(manager, refused);
+  if (refused) return kRdmAccessDenied;
   const RdmStatus status = Exchange(kLogin, os::BytesOf(request));
   if (status != kRdmOk) Disconnect();
   return status == kRdmConnectionLost ? kRdmNoLockManager : status;

@@ -24,7 +24,7 @@ class LockClient {
   // Starts the lock manager when it does not run.
   RdmStatus Login(std::string_view manager, const LoginRequest& request);
 
-  // kRdmNoLockManager when it does not run.
+  // kRdmNoLockManager when it does not run, kRdmAccessDenied when this user may not reach it.
   RdmStatus LoginIfRunning(std::string_view manager, const LoginRequest& request);
 
   // When this returns, the user id is free again.

@@ -16,13 +16,14 @@ bool IsManagerName(std::string_view name) {
 
 std::string SocketName(std::string_view manager) { return "locks-" + std::string(manager); }
 
-os::Descriptor ConnectTo(std::string_view manager) {
+os::Descriptor ConnectTo(std::string_view manager, bool& refused) {
   os::Descriptor socket(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
   const timeval patience{.tv_sec = kManagerPatience.count()};
   ::setsockopt(socket.get(), SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
   const os::SocketPath path(SocketName(manager));
   const int result =
       os::Uninterrupted([&] { return ::connect(socket.get(), path.address(), path.size()); });
+  refused = result != 0 && os::ErrorFromErrno(errno) == os::Error::kAccessDenied;
   return result == 0 ? std::move(socket) : os::Descriptor();
 }
 

@@ -17,7 +17,13 @@ bool IsManagerName(std::string_view name);
 
 std::string SocketName(std::string_view manager);
 
-// Not valid when no lock manager of that name listens.
-os::Descriptor ConnectTo(std::string_view manager);
+// Not valid when no lock manager of that name listens, or when this user may not reach it: then
+// `refused` is set, as the run directory or the socket is closed to them.
+os::Descriptor ConnectTo(std::string_view manager, bool& refused);
+
+inline os::Descriptor ConnectTo(std::string_view manager) {
+  bool refused = false;
+  return ConnectTo(manager, refused);
+}
 
 }  // namespace tarnel::rdm
