@@ -153,6 +153,13 @@ void Step(const StorageObject& ram, const HostHandles& host, Input& input) {
     case kStepSetBitmap:
       SetBitmap(ram, input);
       break;
+    case kStepClone: {
+      const StorageObject clone(Ramstor());
+      if (STORAGECLONE(clone.handle(), ram.handle()) != SFE_NONE) std::abort();
+      clone.Set(SFI_IMAGEFORM, input.Form());
+      clone.Get(SFI_IMAGEHANDLE);
+      break;
+    }
     default:
       // It fails only if a handle was freed before.
       if (ram.Send(SFM_DELETE).error) std::abort();

@@ -23,6 +23,7 @@ enum RamStep : uint8_t {
   kStepPaletteHandle,  // Which: none, the host's palette, the object's own, or no palette at all.
   kStepContext,        // Which: none, a palette device, or a plain memory context.
   kStepSetBitmap,      // Width, height, the number of a depth; data: the rows.
+  kStepClone,          // The number of a form's bit, which the clone is asked for.
   kStepDelete,
   kStepCount,
 };
