@@ -45,9 +45,12 @@ void SetAccess(TiffInstance& tiff, bool mayWrite) {
   tiff.codes.Switch(SFI_STATE, kStateReadOnly, !mayWrite);
 }
 
-StorageError CloseFile(TiffInstance& tiff) {
-  const bool wasNew = std::exchange(tiff.page, {}).isNew;
-  return BlkDetach(tiff.file.reader) != os::Error::kNone && wasNew ? SFE_WRITE : SFE_NONE;
+// A file that was made for a page that failed holds no page, so it goes.
+StorageError CloseFile(TiffInstance& tiff, StorageError pageError = SFE_NONE) {
+  const TiffPage page = std::exchange(tiff.page, {});
+  const bool detached = BlkDetach(tiff.file.reader) == os::Error::kNone;
+  if (pageError && page.madeFile) os::Remove(tiff.path);
+  return !detached && page.isNew ? SFE_WRITE : SFE_NONE;
 }
 
 // What SFM_INIT and SFM_CLONE have in common.
@@ -210,6 +213,7 @@ StorageError AttachWriter(const TiffInstance& tiff, TiffFile& file, os::Disposit
 
 StorageError StartFile(TiffInstance& tiff) {
   TARNEL_TRY(AttachWriter(tiff, tiff.file, os::Disposition::kCreateNew));
+  tiff.page.madeFile = true;
   tiff.file.swap = false;
   tiff.page.link.directory = sizeof(TiffHeader);
   return TiffWriteHeader(tiff.file, 0);
@@ -243,13 +247,13 @@ StorageError Open(TiffInstance& tiff, StorageError (&openPage)(TiffInstance&)) {
   tiff.page = {};
   tiff.line = 0;
   const StorageError error = openPage(tiff);
-  if (error) CloseFile(tiff);
+  if (error) CloseFile(tiff, error);
   return error;
 }
 
 StorageError Close(TiffInstance& tiff) {
   const StorageError written = HasState(tiff, kStateWriting) ? TiffWriteIfd(tiff) : SFE_NONE;
-  const StorageError closed = CloseFile(tiff);
+  const StorageError closed = CloseFile(tiff, written);
   return written ? written : closed;
 }
 

@@ -20,6 +20,7 @@ inline constexpr uint16_t kFileOption = 2;
 struct TiffPage {
   TiffPageLink link;
   bool isNew = false;        // It is being added: its directory is written at the close.
+  bool madeFile = false;     // Its open made the file, which holds no other page.
   bool unsupported = false;  // It tells its attributes, but allows no transfer.
 
   StripArray offsets;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "filters/pagestor/pagestor_fixture.h"
+#include "platform/os/file_system.h"
 #include "tests/support/process.h"
 
 namespace tarnel::test {
@@ -274,24 +275,27 @@ TEST_F(TiffWriterTest, AFailedOrInterruptedPageLeavesTheEarlierOnes) {
     EXPECT_THAT(ReadPages(path), ElementsAre(Page(1), Page(2)));
     EXPECT_EQ(TIFFNumberOfDirectories(OpenTiff(path, "r").get()), 2);
   };
-  const Picture large = SamplePicture(800, 100);
+  // The disk is full `room` bytes behind the end of the file. The host closes the page that fails,
+  // or only destroys the object.
+  const auto addToFullDisk = [](const char* name, int place, rlim_t room, bool closes) {
+    const rlim_t size = os::Exists(name) ? std::filesystem::file_size(os::NativePath(name)) : 0;
+    return Process::Fork([=] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit limit{size + room, size + room};
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+             const StorageObject writer(Pagestor());
+             writer.Set(SFI_FILENAME, AsParam(name));
+             if (AddPage(writer, place, SamplePicture(800, 100)) != SFE_WRITE) return 1;
+             return closes && writer.Send(SFM_CLOSE) != SFE_WRITE ? 2 : 0;
+           })
+        .Wait();
+  };
   for (const int place : {1, 2, 3}) {
     SCOPED_TRACE(place);
-    // The disk is full before the directory behind the file's end, or within the page's data,
-    // when the directory would still fit. The host closes, or only destroys the object.
+    // Before the directory's block, or within the page's data, when the directory would still fit.
     for (const rlim_t room : {100, 2000}) {
       for (const bool closes : {true, false}) {
-        const rlim_t size = GetFile(kName).size();
-        auto full = Process::Fork([&] {
-          std::signal(SIGXFSZ, SIG_IGN);
-          const rlimit limit{size + room, size + room};
-          ::setrlimit(RLIMIT_FSIZE, &limit);
-          const StorageObject writer(Pagestor());
-          writer.Set(SFI_FILENAME, AsParam(kName));
-          if (AddPage(writer, place, large) != SFE_WRITE) return 1;
-          return closes && writer.Send(SFM_CLOSE) != SFE_WRITE ? 2 : 0;
-        });
-        EXPECT_EQ(full.Wait(), 0) << room << ' ' << closes;
+        EXPECT_EQ(addToFullDisk(kName, place, room, closes), 0) << room << ' ' << closes;
         expectTheEarlierPages();
       }
     }
@@ -314,6 +318,13 @@ TEST_F(TiffWriterTest, AFailedOrInterruptedPageLeavesTheEarlierOnes) {
   }
   ASSERT_EQ(AddPage(tiff, 3, Page(3)), SFE_NONE);
   EXPECT_THAT(ReadPages(path), ElementsAre(Page(1), Page(2), Page(3)));
+
+  // A file that was made for the page holds nothing else, and goes with it.
+  constexpr const char* kNew = "C:\\TARNEL\\New.tif";
+  for (const rlim_t room : {0, 100, 2000}) {
+    EXPECT_EQ(addToFullDisk(kNew, 1, room, false), 0) << room;
+    EXPECT_FALSE(os::Exists(kNew)) << room;
+  }
 }
 
 TEST_F(TiffWriterTest, RefusesWritesThatWouldStoreSomethingWrong) {
