@@ -43,10 +43,12 @@ int Start(std::vector<std::string>& arguments, pid_t& child) {
   return ::posix_spawnp(&child, pointers.front(), nullptr, nullptr, pointers.data(), environ);
 }
 
-// Prints the codes that arrive within `timeout`, and counts them.
+// Prints the codes that arrive within `timeout`, and counts them. Other messages don't put its end
+// off.
 int PrintCodes(os::MessageWindow& window, os::Milliseconds timeout) {
+  const os::MessageWindow::Deadline deadline = std::chrono::steady_clock::now() + timeout;
   int count = 0;
-  while (const std::optional<os::PostedMessage> posted = window.Receive(timeout)) {
+  while (const std::optional<os::PostedMessage> posted = window.Receive(deadline)) {
     if (posted->message != kCompletionMessage) continue;
     std::printf("%d\n", posted->longParam);
     std::fflush(stdout);

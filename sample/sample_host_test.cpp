@@ -1,7 +1,10 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 
 #include "platform/os/posted_message.h"
+#include "platform/os/socket_path.h"
 #include "platform/os/text.h"
 #include "tests/support/process.h"
 #include "tests/support/sandbox.h"
@@ -19,10 +22,12 @@ class SampleHostTest : public test::SandboxTest {
     ASSERT_THAT(arguments, testing::MatchesRegex("-C:2A -W:[0-9A-F]{4} -M:0401\n"));
   }
 
-  void Post(uint16_t message, int32_t code) {
-    const std::string handle = arguments.substr(arguments.find("-W:") + 3, 4);
-    os::PostMessage(os::ParseNumber<os::WindowHandle>(handle, 16).value(), {message, 0, code});
+  os::WindowHandle Window() const {
+    return os::ParseNumber<os::WindowHandle>(arguments.substr(arguments.find("-W:") + 3, 4), 16)
+        .value();
   }
+
+  void Post(uint16_t message, int32_t code) { os::PostMessage(Window(), {message, 0, code}); }
 
   int EndProgram() {
     test::PutFile(endMark, "");
@@ -47,6 +52,25 @@ TEST_F(SampleHostTest, FailsWithoutACodeOrWithoutAProgram) {
   EXPECT_EQ(EndProgram(), 1);
   EXPECT_EQ(host.Output(), arguments);
   EXPECT_EQ(test::RunProgram({test::BuildPath("bin/sample-host"), "no-such-program"}).exitCode, 1);
+}
+
+TEST_F(SampleHostTest, EndsWithItsProgramWhileOtherDatagramsKeepComing) {
+  Post(0x0401, 3);
+  const os::WindowHandle window = Window();
+  test::Process stream = test::Process::Fork([window] {
+    const os::SocketPath path(os::Format("window-%04X", window));
+    const os::Descriptor socket(::socket(AF_UNIX, SOCK_DGRAM, 0));
+    const char shortDatagram[3] = {1, 4, 0};
+    for (;;) {
+      ::sendto(socket.get(), shortDatagram, sizeof shortDatagram, 0, path.address(), path.size());
+      os::PostMessage(window, {0x0402, 0, 5});
+      ::usleep(2000);
+    }
+    return 0;
+  });
+  EXPECT_EQ(EndProgram(), 0);
+  EXPECT_EQ(host.Output(), arguments + "3\n");
+  EXPECT_TRUE(stream.IsRunning());
 }
 
 TEST_F(SampleHostTest, PassesASignalOnAndRemovesItsWindow) {

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/os/bytes.h"
@@ -51,8 +52,16 @@ Error MessageWindow::Create() {
 }
 
 std::optional<PostedMessage> MessageWindow::Receive(Milliseconds timeout) {
+  return Receive(std::chrono::steady_clock::now() + timeout);
+}
+
+std::optional<PostedMessage> MessageWindow::Receive(Deadline deadline) {
+  const auto left = [&] {
+    const auto time = std::chrono::ceil<Milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max(time.count(), Milliseconds::rep{0}));
+  };
   pollfd readable{socket_.get(), POLLIN, 0};
-  while (::poll(&readable, 1, static_cast<int>(timeout.count())) > 0) {
+  while (::poll(&readable, 1, left()) > 0) {
     // MSG_TRUNC gives the datagram's true size. One of another size is no message.
     PostedMessage message;
     const ssize_t size = ::recv(socket_.get(), &message, sizeof message, MSG_TRUNC);

@@ -40,8 +40,12 @@ class MessageWindow {
   Error Create();
   WindowHandle handle() const { return handle_; }
 
-  // The next message, waiting at most `timeout` of real time for it.
+  using Deadline = std::chrono::steady_clock::time_point;
+
+  // The next message, waiting at most `timeout` of real time for it, or until `deadline`. Datagrams
+  // that are no message don't put the end of the wait off.
   std::optional<PostedMessage> Receive(Milliseconds timeout = {});
+  std::optional<PostedMessage> Receive(Deadline deadline);
 
  private:
   Descriptor socket_;
