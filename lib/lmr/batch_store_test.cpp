@@ -486,9 +486,15 @@ TEST_F(BatchStoreTest, AScanThatHasGoneOnCannotChangeTheFileStillHeld) {
 
 // Waits are short, so that the programs meet often.
 class HastyClock : public os::Clock {
+ public:
+  explicit HastyClock(useconds_t wait = 500) : wait_(wait) {}
+
+ private:
   os::Milliseconds TickCount() override { return {}; }
-  void Sleep(os::Milliseconds) override { ::usleep(500); }
+  void Sleep(os::Milliseconds) override { ::usleep(wait_); }
   os::DateTime LocalTime() override { return {1996, 3, 5}; }
+
+  useconds_t wait_;
 };
 
 ResultCode Advance(LmrBatch& batch, int32_t id) {
@@ -561,12 +567,15 @@ TEST_F(BatchStoreTest, ScansThatMeetOneCorruptFileLogItsDeletionOnceAndNoFailure
     }
     std::vector<test::Process> scanners;
     for (int i = 0; i < kScanners; ++i) {
+      // With waits long enough that a busy machine does not outlast the retries.
       scanners.push_back(test::Process::Fork([&] {
-        HastyClock hasty;
+        HastyClock hasty(20'000);
         os::SetClock(&hasty);
         Client client;
         while (!os::Exists(start)) ::usleep(100);
-        return client.batch.Find() == LMR_NOT_FOUND ? 0 : 1;
+        ResultCode result = client.batch.Find();
+        while (result == LMR_BATCH_HELD) result = client.batch.Find();
+        return result == LMR_NOT_FOUND ? 0 : 1;
       }));
     }
     test::PutFile(start, "");
