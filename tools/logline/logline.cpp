@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -69,8 +70,42 @@ void ExpandYearMonth(std::string& fileName, const std::tm& now) {
   }
 }
 
+// A new log file may be written by whoever may write its folder, whatever the umask, so that the
+// users who share an installation all log to it. A sticky folder keeps each user's files their own.
+void ShareAsItsFolder(int file, const std::string& fileName) {
+  const size_t slash = fileName.rfind('/');
+  const std::string folderName = slash == std::string::npos ? "."
+                                 : slash == 0               ? "/"
+                                                            : fileName.substr(0, slash);
+  struct stat folder {};
+  struct stat made {};
+  if (::stat(folderName.c_str(), &folder) != 0 || ::fstat(file, &made) != 0 ||
+      (folder.st_mode & S_ISVTX) != 0) {
+    return;
+  }
+  const mode_t ownRights = made.st_mode & S_IRWXU;
+  mode_t mode = made.st_mode & ALLPERMS;
+  if ((folder.st_mode & S_IWGRP) != 0 &&
+      (made.st_gid == folder.st_gid ||
+       ::fchown(file, static_cast<uid_t>(-1), folder.st_gid) == 0)) {
+    mode |= ownRights >> 3;
+  }
+  if ((folder.st_mode & S_IWOTH) != 0) mode |= ownRights >> 6;
+  if (mode != (made.st_mode & ALLPERMS)) ::fchmod(file, mode);
+}
+
+int OpenLog(const std::string& fileName) {
+  const int made = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND, DEFFILEMODE);
+  if (made >= 0) {
+    ShareAsItsFolder(made, fileName);
+    return made;
+  }
+  return errno == EEXIST ? ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND, DEFFILEMODE)
+                         : made;
+}
+
 Result AppendLogLine(const std::string& fileName, std::string message) {
-  const int file = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND, DEFFILEMODE);
+  const int file = OpenLog(fileName);
   if (file < 0) return kErrOpenLog;
   if (message.find('\n') == std::string::npos) message += '\n';
   ReplaceAll(message, "\n", "\r\n");

@@ -1,7 +1,12 @@
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "platform/os/file_system.h"
 #include "platform/os/wildcard.h"
 #include "tests/support/process.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/temp_root.h"
 #include "tests/support/tree.h"
 
 namespace tarnel {
@@ -67,6 +72,34 @@ TEST_F(LoglineTest, WritesALongMessageWholeToALongName) {
   ASSERT_EQ(os::MakeDirectory(Path(directory)), os::Error::kNone);
   EXPECT_EQ(Logline({name, "n", message}).exitCode, 0);
   EXPECT_EQ(test::GetFile(Path(name)), message + "\r\n");
+}
+
+// Or the other users of a shared installation could not append to the log that one of them began.
+TEST_F(LoglineTest, ANewLogMayBeWrittenByWhoeverMayWriteItsFolder) {
+  const test::ScopedUmask umask(022);
+  const auto modeOf = [&](std::string_view name) {
+    struct stat status {};
+    EXPECT_EQ(::stat(Path(name).c_str(), &status), 0) << name;
+    return status.st_mode & ALLPERMS;
+  };
+  const struct {
+    mode_t folder;
+    mode_t log;
+  } cases[] = {{0755, 0644}, {0775, 0664}, {0777, 0666}, {01777, 0644}};
+  for (const auto& [folderMode, logMode] : cases) {
+    SCOPED_TRACE(testing::Message() << std::oct << folderMode);
+    ASSERT_EQ(::mkdir(Path("LOGS").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(Path("LOGS").c_str(), folderMode), 0);
+    EXPECT_EQ(Logline({"LOGS/LOG.TXT", "n", "hello"}).exitCode, 0);
+    EXPECT_EQ(modeOf("LOGS/LOG.TXT"), logMode);
+    std::filesystem::remove_all(Path("LOGS"));
+  }
+
+  test::PutFile(Path("OWN.TXT"), "");
+  ASSERT_EQ(::chmod(Path("OWN.TXT").c_str(), 0640), 0);
+  ASSERT_EQ(::chmod(root.path().c_str(), 0777), 0);
+  EXPECT_EQ(Logline({"OWN.TXT", "n", "hello"}).exitCode, 0);
+  EXPECT_EQ(modeOf("OWN.TXT"), 0640U) << "a log that exists keeps its rights";
 }
 
 TEST_F(LoglineTest, TellsFailuresByItsExitCode) {
