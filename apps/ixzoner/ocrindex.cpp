@@ -125,9 +125,18 @@ ResultCode COcrIndex::SaveCurrentZone() {
     AddCurrentZone(stored);
     if (replace) TARNEL_TRY(DropUnusedData(stored, listed->kind));
     TARNEL_TRY(WritePageCount(stored));
-    return stored.CountManualZones() != 0 ? SaveSampleText() : kOk;
+    return stored.CountManualZones() != 0 ? StoreSampleText() : kOk;
   });
   if (saved == kOk && ocr) template_.HeaderStored();
+  return saved;
+}
+
+ResultCode COcrIndex::SaveHeaders() {
+  const ResultCode saved = InOneTransaction([&](const StoredZones& stored) {
+    // Without them the headers would be left alone.
+    return stored.CountOcrZones() != 0 ? template_.SaveHeadersInTransaction() : ZonesChanged();
+  });
+  if (saved == kOk) template_.HeaderStored();
   return saved;
 }
 
@@ -203,6 +212,12 @@ ResultCode COcrIndex::SaveManualZone() {
 }
 
 ResultCode COcrIndex::SaveSampleText() {
+  return InOneTransaction([&](const StoredZones& stored) {
+    return stored.CountManualZones() != 0 ? StoreSampleText() : ZonesChanged();
+  });
+}
+
+ResultCode COcrIndex::StoreSampleText() {
   return indexDb_.SaveClassValidateText(template_.m_sampleFile);
 }
 

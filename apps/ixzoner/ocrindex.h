@@ -73,6 +73,9 @@ class COcrIndex : public ZoneCursor {
   // next number of its page.
   ResultCode SaveCurrentZone();
 
+  // Stores the template's headers and settings in one transaction, while OCR zones are stored.
+  ResultCode SaveHeaders();
+
   // Answers whether the stored rectangle differs.
   ResultCode ZoneRectChanged(int16_t page, int16_t zone, const ZoneRect& rect);
   ResultCode WriteZoneRect(int16_t page, int16_t zone, const ZoneRect& rect);
@@ -85,7 +88,8 @@ class COcrIndex : public ZoneCursor {
   // nothing.
   ResultCode DeleteZone(int16_t page, int16_t zone);
 
-  // Stores the template's sample file where the MANUAL zones keep it.
+  // Stores the template's sample file where the MANUAL zones keep it, in one transaction, while
+  // MANUAL zones are stored.
   ResultCode SaveSampleText();
 
   // Deletes the records of all listed zones, and an indexing header that has none, as a failed save
@@ -113,6 +117,7 @@ class COcrIndex : public ZoneCursor {
   ResultCode ZonesChanged();
 
   ResultCode SaveManualZone();
+  ResultCode StoreSampleText();
   void AddCurrentZone(StoredZones& stored);
 
   // Deletes what the class keeps for the zones of that kind, if none is stored.

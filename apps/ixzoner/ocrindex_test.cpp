@@ -296,6 +296,21 @@ TEST_F(TwoWorkstationsTest, ANewZoneOrFieldMustBeFreeInWhatIsStored) {
                 {"1.1 MANUAL Number", "1.2 OCR Remark", "1.3 MANUAL Due"});
 }
 
+// The form stores what it changes of the class only for zones of that kind that are stored.
+TEST_F(TwoWorkstationsTest, TheClassRecordsOfAKindAreNotStoredAgainWhenItsZonesAreGone) {
+  UseNewClass({kQueueScan, kQueueOcrIndex});
+  const auto a = Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}});
+  const auto b = Open();
+  ASSERT_EQ(a->DeleteZone(1, 2), kOk);
+  ASSERT_EQ(a->DeleteZone(1, 1), kOk);
+  b->setup().SetDictionary("C:\\OTHER.DIC");
+  ExpectRefused(b->SaveHeaders(), *b, {});
+  ExpectRefused(b->SaveSampleText(), *b, {});
+  EXPECT_THAT(RecordsOfClass<LmrOcrIndexingHeader>(), IsEmpty());
+  EXPECT_THAT(RecordsOfClass<LmrOcrHeader>(), IsEmpty());
+  EXPECT_THAT(RecordsOfClass<LmrClassValidate>(), IsEmpty());
+}
+
 // What is decided for the whole class goes by what is stored, not by B's list: A has added zones of
 // the kind of B's only zone on two more pages.
 TEST_F(TwoWorkstationsTest, TheLastZoneOfAKindAndThePageCountAreThoseStored) {

@@ -205,13 +205,26 @@ ResultCode CZonerView::SaveSetup() {
     return kNothingLeftToSave;
   }
   if (!CheckSampleFile()) return kSampleFileMissing;
-  if (zones_.CountOcrZones() != 0 && setup_.SaveHeaders() != kOk) {
-    app_.ReportString(kStrCannotSaveSetup);
-    return CodeOf(kStrCannotSaveSetup);
+  // The model has told of another workstation's change, and the page then shows what is stored.
+  const auto refused = [this](ResultCode result) {
+    if (result == kErrZonesChanged) ShowCurrentPage();
+    return result == kErrZonesChanged;
+  };
+  if (zones_.CountOcrZones() != 0) {
+    const ResultCode saved = zones_.SaveHeaders();
+    if (refused(saved)) return saved;
+    if (saved != kOk) {
+      app_.ReportString(kStrCannotSaveSetup);
+      return CodeOf(kStrCannotSaveSetup);
+    }
   }
-  if (zones_.CountManualZones() != 0 && zones_.SaveSampleText() != kOk) {
-    app_.notifier().ReportError(kErrDescriptorWrite);
-    return kErrDescriptorWrite;
+  if (zones_.CountManualZones() != 0) {
+    const ResultCode saved = zones_.SaveSampleText();
+    if (refused(saved)) return saved;
+    if (saved != kOk) {
+      app_.notifier().ReportError(kErrDescriptorWrite);
+      return kErrDescriptorWrite;
+    }
   }
   app_.setupChanged = app_.cleanupChanged = false;
   SaveViewerZones();

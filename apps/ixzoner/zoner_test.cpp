@@ -145,6 +145,20 @@ TEST_F(ZonerTest, AHeaderLeftWithoutZonesGoesWithTheQueue) {
   EXPECT_THAT(RecordsOfClass<LmrOcrIndexingHeader>(), IsEmpty());
 }
 
+// This workstation deletes its only zone while another stores one on the next page.
+TEST_F(ZonerTest, ASetupThatAnotherWorkstationHasGivenZonesStaysWhenThisOneLeavesItEmpty) {
+  Given({{1, ZONE_OCR, "Vendor"}});
+  ASSERT_TRUE(Start("-u"));
+  Given({{2, ZONE_OCR, "Number"}});
+  boxes.Answer(BoxAnswer::kYes);
+  test::Click(form(), "Delete Zone");
+  EXPECT_TRUE(Close());
+  EXPECT_EQ(Exit(), 3);
+  ExpectBoxes({"Do you really want to delete Zone '1'?",
+               "Another workstation has changed the zones of this class."});
+  EXPECT_EQ(Stored(), Texts{"2.1 OCR Number"});
+}
+
 TEST_F(ZonerTest, LeavingANewSetupEmptyNeedsConsentAndWritesNoProfile) {
   ASSERT_TRUE(Start("-a"));
   boxes.Answer(BoxAnswer::kCancel);

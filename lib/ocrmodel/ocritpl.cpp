@@ -37,7 +37,7 @@ ResultCode COcrIndexTemplate::SaveAll() {
 }
 
 ResultCode COcrIndexTemplate::SaveAllInTransaction() {
-  TARNEL_TRY(SaveHeaderRecords(/*commit=*/false));
+  TARNEL_TRY(SaveHeadersInTransaction());
   return SaveZone(m_indexingHeaderId, /*commit=*/false);
 }
 

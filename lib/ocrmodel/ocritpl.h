@@ -21,9 +21,11 @@ class COcrIndexTemplate : public COcrTemplate {
   // SaveHeaders, then the current zone in a second transaction.
   ResultCode SaveAll();
 
-  // The same records in the transaction of the lock option, which the caller ends. When that does
-  // not commit, the caller puts m_indexingHeaderId back and does not call HeaderStored.
+  // The records of SaveAll and of SaveHeaders, in the transaction of the lock option, which the
+  // caller ends. When that does not commit, the caller puts m_indexingHeaderId back and does not
+  // call HeaderStored.
   ResultCode SaveAllInTransaction();
+  ResultCode SaveHeadersInTransaction() { return SaveHeaderRecords(/*commit=*/false); }
 
   // Saves the indexing header, the template selection, the OCR header and the settings in one
   // transaction, under kOcrSaveLocks unless a lock option is set. A failure stores nothing.
