@@ -61,8 +61,9 @@ struct Steering {
 };
 
 // Writes the input's first bytes as the coded strips of a new page, in blocks that the steering
-// sizes and marks, then reads the page back.
-void AddCodedPage(const StorageObject& tiff, std::span<const uint8_t> input) {
+// sizes and marks, then reads the page back. Now and then the page makes a file of its own.
+void AddCodedPage(const StorageObject& tiff, std::span<const uint8_t> input,
+                  const std::string& ownFile) {
   constexpr std::array kKeys = {SFK_G4, SFK_G3, SFK_G32D, SFK_CCITTRLE, SFK_PACKBITS, SFK_NONE};
   constexpr std::array kFlags = {SFE_NONE, SFS_STRIPEND, SFS_END};
   Steering steering{input.last(std::min<size_t>(input.size(), 16))};
@@ -73,6 +74,10 @@ void AddCodedPage(const StorageObject& tiff, std::span<const uint8_t> input) {
   if (SetFormat(tiff, picture, kKeys[shape / 2 % kKeys.size()])) return;
   tiff.Set(SFI_ROWSPERSTRIP, steering.Byte() % 8);
   const intptr_t page = steering.Byte() % (kPages + 1);
+  if (steering.Byte() % 4 == 0) {
+    std::remove(ownFile.c_str());
+    tiff.Set(SFI_FILENAME, AsParam(ownFile.c_str()));
+  }
   if (OpenPage(tiff, SFM_OPENWRITE, page) != SFE_NONE) return;
   tiff.Send(SFM_SEEK);
   auto data = input.first(std::min<size_t>(input.size(), 512));
@@ -111,7 +116,8 @@ void Run(std::span<const uint8_t> input) {
     tiff.Send(SFM_CLOSE);
   }
   AddPage(tiff, 1 + input.size() % kPages, added);
-  AddCodedPage(tiff, input);
+  AddCodedPage(tiff, input, root.path() + "/own.tif");
+  tiff.Set(SFI_FILENAME, AsParam(path.c_str()));
   tiff.Send(SFM_DELETEPAGE, 1 + input.size() / kPages % kPages);
 }
 
