@@ -311,9 +311,11 @@ bool CImageViewerDlg::SaveZoneRect(int16_t zone) {
 }
 
 // The model has said that another workstation has changed the zones, and now lists what is stored.
+// No zone stays selected, as the caller's zone may be gone.
 bool CImageViewerDlg::RefusedAsOutdated(ResultCode result) {
   if (result != kErrZonesChanged) return false;
   ShowPage(app_.currentPage);
+  SelectZone(0);
   return true;
 }
 
@@ -343,8 +345,10 @@ int16_t CImageViewerDlg::SelectedZone() const {
 }
 
 bool CImageViewerDlg::LoadZoneAt(int16_t zone) {
-  if (zones_.LoadZone(app_.currentPage, zone) == kOk) return true;
-  app_.ReportZoneFailure(kStrCannotLoadZone, app_.currentPage, zone);
+  const ResultCode result = zones_.LoadZone(app_.currentPage, zone);
+  if (result == kOk) return true;
+  if (!RefusedAsOutdated(result))
+    app_.ReportZoneFailure(kStrCannotLoadZone, app_.currentPage, zone);
   return false;
 }
 

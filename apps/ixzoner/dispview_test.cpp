@@ -262,6 +262,15 @@ TEST_F(ViewerTest, AfterAnotherWorkstationHasRenumberedThePageItShowsWhatIsStore
   PressDelete();
   ExpectBoxes({"Do you really want to delete Zone '1'?"});
   EXPECT_THAT(Stored(), ::testing::IsEmpty());
+
+  // A look at a zone that another workstation has deleted says so as a change does.
+  Draw(1, Use("MANUAL", "Due"));
+  ClickAt({380, 20});
+  ASSERT_EQ(Load()->DeleteZone(1, 1), kOk);
+  ClickAt(Inside(1));
+  ExpectBoxes({refusal});
+  EXPECT_EQ(Rects(), 0);
+  EXPECT_EQ(Status(), "1/3 */0");
 }
 
 TEST_F(ViewerTest, AZoneThatCouldNotBeShownIsNotDrawnOver) {

@@ -99,17 +99,24 @@ ResultCode COcrIndex::LoadZone(int16_t page, int16_t zone) {
   return Seek(page, zone) ? LoadCurrentZone() : kNoSuchEntry;
 }
 
+// What is shown of a zone is what is stored of it, under the locks that a change would take.
 ResultCode COcrIndex::LoadCurrentZone() {
   const Entry entry = Current();
   if (!entry) return kNoSuchEntry;
-  if (IsCurrentOcr()) {
+  return InOneTransaction([&](const StoredZones& stored) {
+    TARNEL_TRY(CheckZone(stored, *entry));
+    return LoadStoredZone(*entry);
+  });
+}
+
+ResultCode COcrIndex::LoadStoredZone(const CZoneEntry& entry) {
+  if (IsOcrKind(entry.kind)) {
     ZoneRect rect;
-    return template_.LoadZoneAt(entry->page, entry->zone, rect);
+    return template_.LoadZoneAt(entry.page, entry.zone, rect);
   }
   // Made afresh, so that it shows nothing of the OCR zone that was loaded before it.
-  CurrentZone manual{.m_page = entry->page, .m_zone = entry->zone, .m_zoneKind = ZONE_MANUAL};
-  TARNEL_TRY(
-      indexDb_.LoadZoneAt(entry->page, entry->zone, manual.m_indexFieldId, manual.m_zoneRect));
+  CurrentZone manual{.m_page = entry.page, .m_zone = entry.zone, .m_zoneKind = ZONE_MANUAL};
+  TARNEL_TRY(indexDb_.LoadZoneAt(entry.page, entry.zone, manual.m_indexFieldId, manual.m_zoneRect));
   static_cast<CurrentZone&>(template_) = manual;
   return kOk;
 }

@@ -58,7 +58,8 @@ class COcrIndex : public ZoneCursor {
 
   int OcrZonesAtStart() const { return ocrZonesAtStart_; }
 
-  // Makes the zone the template's current one, and moves the cursor onto it.
+  // Makes the zone the template's current one, and moves the cursor onto it. A zone that another
+  // workstation has changed meanwhile is refused as a change is.
   ResultCode LoadZone(int16_t page, int16_t zone);
 
   // The same for the zone under the cursor.
@@ -103,6 +104,7 @@ class COcrIndex : public ZoneCursor {
 
  private:
   ResultCode LoadSampleText();
+  ResultCode LoadStoredZone(const CZoneEntry& entry);
 
   // Runs `steps` in one transaction under all the locks that a change may need, on what is stored
   // then. When a step fails, nothing is stored and the list goes back with the records; when

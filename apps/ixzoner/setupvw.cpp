@@ -286,8 +286,11 @@ void CZonerView::PrevZone() {
 void CZonerView::GoToZone(int16_t page, int16_t zone) {
   if (page != app_.currentPage) TurnToPage(page);
   if (page != app_.currentPage || !HasSample()) return;
-  if (zones_.LoadZone(page, zone) == kOk) {
+  const ResultCode loaded = zones_.LoadZone(page, zone);
+  if (loaded == kOk) {
     SelectZoneInViewer(zone);
+  } else if (loaded == kErrZonesChanged) {
+    ShowCurrentPage();  // The model has said so, and lists what is stored.
   } else {
     app_.ReportZoneFailure(kStrCannotAccessZone, page, zone);
   }
