@@ -99,8 +99,8 @@ bool CImageViewerDlg::SaveZoneFromDialog(ui::StringId failure) {
   return true;
 }
 
-// Whatever the Zone dialog left in the template gives way to what is stored. A zone that is stored
-// without a field waits for its point, and lasts only if it gets one.
+// Whatever the Zone dialog left in the template gives way to what is stored. A zone stored with
+// neither a field nor a point waits for its point, and lasts only if it gets one.
 void CImageViewerDlg::FinishEditing(bool pickPoint) {
   const bool pointless = setup_.m_indexFieldId == 0 && !IsSet(setup_.m_regPoint);
   const int16_t zone = setup_.m_zone;

@@ -347,8 +347,9 @@ int16_t CImageViewerDlg::SelectedZone() const {
 bool CImageViewerDlg::LoadZoneAt(int16_t zone) {
   const ResultCode result = zones_.LoadZone(app_.currentPage, zone);
   if (result == kOk) return true;
-  if (!RefusedAsOutdated(result))
+  if (!RefusedAsOutdated(result)) {
     app_.ReportZoneFailure(kStrCannotLoadZone, app_.currentPage, zone);
+  }
   return false;
 }
 
