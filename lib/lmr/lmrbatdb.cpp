@@ -1,5 +1,4 @@
 // LmrDatabase: private batch databases, and the unique numbers.
-#include <utility>
 
 #include "lib/lmr/batch_name.h"
 #include "lib/lmr/lmrbat.h"
@@ -10,6 +9,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path.h"
+#include "platform/rdm/directory_hold.h"
 
 namespace tarnel {
 namespace {
@@ -145,21 +145,37 @@ void LmrDatabase::ReleaseSemaphore() {
 
 // ---- Logging out
 
+// A program that has the batch's database open would lose what it stores there: the copy back
+// keeps every other program out of it until the copy has taken its place, and while one is in,
+// nothing changes, so that the logout can be tried again.
 ResultCode LmrDatabase::BatchDatabaseLogout(bool keep) {
   if (!batchConnection_) return kOk;
+  const bool copyBack = copyBack_ && keep;
+  rdm::DirectoryHold batchDirectory;
+  if (copyBack) TARNEL_TRY(Finish("BatchDatabaseLogout", HoldBatchDirectory(batchDirectory)));
+
   ResultCode result = batchConnection_->Logout();
   if (result != kOk) error_ = batchConnection_->error_;
   batchLoggedIn_ = false;
   batchConnection_.reset();
+  copyBack_ = false;
 
-  if (std::exchange(copyBack_, false) && keep) {
+  if (copyBack) {
     if (const ResultCode copied = CopyBack(); copied != kOk) result = copied;
   }
   ReleaseSemaphore();
   return Finish("BatchDatabaseLogout", result);
 }
 
-// The batch directory is never written to: a complete new one takes its place.
+ResultCode LmrDatabase::HoldBatchDirectory(rdm::DirectoryHold& hold) {
+  const RdmStatus status =
+      hold.Take(os::NativePath(batchDirectory_), rdm::DirectoryHold::kExclusive);
+  if (status == kRdmOk) return kOk;
+  return SetRdmError(status == kRdmDatabaseInUse ? kErrSharingViolation : CopyCode(status));
+}
+
+// The batch directory is never written to: a complete new one takes its place, in one step where
+// the file system can do that, so that it is at every moment the old copy or the new.
 ResultCode LmrDatabase::CopyBack() {
   const std::string oldDirectory = batchDirectory_ + ".OLD";
   const std::string newDirectory = batchDirectory_ + ".NEW";
@@ -167,14 +183,24 @@ ResultCode LmrDatabase::CopyBack() {
     return SetRdmError(VlxFileExceptionCode(os::Rename(from, to)));
   };
 
+  // What a program that died here left. The batch directory is whole, or it could not be held.
   VlxDeleteTree(oldDirectory);
+  VlxDeleteTree(newDirectory);
   ResultCode result = XferDatabaseFiles(localDirectory_, newDirectory, BatchFiles::kCopy);
-  if (result == kOk) result = rename(batchDirectory_, oldDirectory);
-  if (result == kOk) {
-    result = rename(newDirectory, batchDirectory_);
-    if (result != kOk) rename(oldDirectory, batchDirectory_);
+  const os::Error exchanged =
+      result == kOk ? os::ExchangeDirectories(newDirectory, batchDirectory_) : os::Error::kNone;
+  if (exchanged == os::Error::kInvalidFunction) {
+    result = rename(batchDirectory_, oldDirectory);
+    if (result == kOk) {
+      result = rename(newDirectory, batchDirectory_);
+      if (result != kOk) rename(oldDirectory, batchDirectory_);
+    }
+  } else if (exchanged != os::Error::kNone) {
+    result = SetRdmError(VlxFileExceptionCode(exchanged));
   }
-  VlxDeleteTree(result == kOk ? oldDirectory : newDirectory);
+  // After an exchange, the new name holds the old copy.
+  VlxDeleteTree(newDirectory);
+  if (result == kOk) VlxDeleteTree(oldDirectory);
   return result;
 }
 

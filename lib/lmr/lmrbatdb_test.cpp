@@ -1,4 +1,7 @@
 // Private batch databases, and the unique numbers.
+#include <csignal>
+#include <random>
+
 #include "lib/lmr/lmrbatv.h"
 #include "lib/lmr/test_batches.h"
 #include "lib/vlx/vlxfile.h"
@@ -173,6 +176,22 @@ TEST_F(BatchDatabaseTest, AFailedCopyBackIsReportedAndLeavesBothDatabases) {
   }
 }
 
+TEST_F(BatchDatabaseTest, WhereNamesCannotBeExchangedTwoRenamesPutTheCopyInPlace) {
+  Create();
+  ASSERT_EQ(Login(kBatchLoginCopyLocal), kOk);
+  AddDocument(1);
+  bool exchange = true;
+  const test::ScopedFault fileSystem([&](os::Operation operation, std::string_view path) {
+    const bool refused = operation == os::Operation::kRename && path.ends_with(".NEW") &&
+                         std::exchange(exchange, false);
+    return refused ? os::Error::kInvalidFunction : os::Error::kNone;
+  });
+  ASSERT_EQ(database.BatchDatabaseLogout(true), kOk);
+  EXPECT_FALSE(exchange);
+  EXPECT_THAT(BatchEntries(), ElementsAre("00001A2B"));
+  EXPECT_EQ(CountDocuments(), 1u);
+}
+
 TEST_F(BatchDatabaseTest, WhatAProgramWroteToItsLocalCopyIsThereAfterTheCopyBack) {
   test::Process scanner = test::Process::Fork([&] {
     LmrDatabase own(&environment);
@@ -208,6 +227,81 @@ TEST_F(BatchDatabaseTest, WhatAProgramWroteToItsLocalCopyIsThereAfterTheCopyBack
   ASSERT_EQ(amount.Find(), kOk);
   EXPECT_EQ(amount.GetValue(), "12.50");
   EXPECT_THAT(test::TakeErrorLog(), IsEmpty());
+}
+
+// The documents in the batch's database, as another program finds them.
+size_t CountDocumentsElsewhere(const LmrBatch& batch) {
+  const auto reader = test::LoginAs("READER1");
+  EXPECT_EQ(reader->BatchDatabaseLogin(batch, 0), kOk);
+  const size_t count = test::ReadAll<LmrDocument>(*reader).size();
+  EXPECT_EQ(reader->BatchDatabaseLogout(false), kOk);
+  return count;
+}
+
+TEST_F(BatchDatabaseTest, TheCopyBackIsRefusedWhileAnotherProgramHasTheBatchDatabaseOpen) {
+  Create();
+  ASSERT_EQ(Login(kBatchLoginCopyLocal | kBatchLoginSemaphore), kOk);
+  AddDocument(1);
+  AddDocument(2);
+
+  // It logs in without the semaphore, and so is not kept out.
+  const std::string done = root.path() + "/done";
+  test::Process other = test::Process::Fork([&] {
+    const auto own = test::LoginAs("OTHER1");
+    if (own->BatchDatabaseLogin(batch, 0) != kOk) return 1;
+    test::AddRecord<LmrDocument>(*own, {.batchId = test::kBatchId, .number = 1});
+    if (::write(STDOUT_FILENO, "stored", 6) < 0) return 2;
+    while (!os::Exists(done)) ::usleep(1000);
+    return own->BatchDatabaseLogout(false) == kOk ? 0 : 3;
+  });
+  ASSERT_TRUE(test::WaitUntil([&] { return !other.Output().empty(); }));
+  EXPECT_EQ(database.BatchDatabaseLogout(true), kErrSharingViolation);
+  EXPECT_THAT(test::TakeErrorLog(), Contains("LmrDatabase::BatchDatabaseLogout"));
+  EXPECT_THAT(BatchEntries(), ElementsAre("00001A2B", "00001A2B.SEM"));
+
+  test::PutFile(done, "");
+  ASSERT_EQ(other.Wait(), 0);
+  EXPECT_EQ(CountDocumentsElsewhere(batch), 1u);
+  ASSERT_EQ(database.BatchDatabaseLogout(true), kOk);
+  EXPECT_EQ(CountDocumentsElsewhere(batch), 2u);
+  EXPECT_THAT(BatchEntries(), ElementsAre("00001A2B"));
+}
+
+TEST_F(BatchDatabaseTest, AProgramKilledWhileItCopiesBackLeavesTheOldDatabaseOrTheNew) {
+  constexpr int kRounds = 30;
+  Create();
+  std::minstd_rand random(testing::UnitTest::GetInstance()->random_seed());
+  int roundsWithoutIt = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    test::Process worker = test::Process::Fork([&] {
+      // A pause before each rename lets the kill meet the moments between two of them.
+      os::SetFaultHook([](os::Operation operation, std::string_view) {
+        if (operation == os::Operation::kRename) ::usleep(5000);
+        return os::Error::kNone;
+      });
+      const auto own = test::LoginAs("WORKER1");
+      own->SetLocalDirectory(kLocalDirectory);
+      for (int32_t number = round * 1000;; ++number) {
+        if (own->BatchDatabaseLogin(batch, kBatchLoginCopyLocal) != kOk) return 1;
+        test::AddRecord<LmrDocument>(*own, {.batchId = test::kBatchId, .number = number});
+        if (::write(STDOUT_FILENO, "+", 1) < 0) return 2;
+        if (own->BatchDatabaseLogout(true) != kOk) return 3;
+      }
+    });
+    ASSERT_TRUE(test::WaitUntil([&] { return !worker.Output().empty(); }));
+    ::usleep(random() % 60000);
+    worker.Signal(SIGKILL);
+    EXPECT_EQ(worker.Wait(), 128 + SIGKILL);
+
+    if (!os::IsDirectory(kBatchDirectory)) {
+      ++roundsWithoutIt;
+      ASSERT_EQ(os::Rename(kBatchDirectory + ".OLD", kBatchDirectory), os::Error::kNone);
+    }
+    ASSERT_EQ(Login(0), kOk) << "round " << round;
+    EXPECT_EQ(test::ReadAll<LmrBatch>(database).size(), 1u);
+    EXPECT_EQ(database.BatchDatabaseLogout(false), kOk);
+  }
+  EXPECT_EQ(roundsWithoutIt, 0) << "of " << kRounds;
 }
 
 // Each commit gives every release record the next generation as its first value.

@@ -17,6 +17,10 @@
 
 namespace tarnel {
 
+namespace rdm {
+class DirectoryHold;
+}
+
 // The engine's error callback, which every program that uses this layer exports. It does nothing:
 // failures reach the log through their statuses.
 extern "C" void RDMERRORCALLBACK(RdmStatus status, const char* text);
@@ -92,7 +96,9 @@ class LmrDatabase {
   ResultCode BatchDatabaseLogin(const LmrBatch& batch, BatchLoginFlags flags);
 
   // The record objects bound to it must be closed first. With `keep`, a local copy takes the place
-  // of the batch's database; when that fails, both stay as they were. kOk when none is logged in.
+  // of the batch's database; when that fails, both stay as they were. While another program has
+  // that database open, kErrSharingViolation, and the private one stays logged in. kOk when none
+  // is logged in.
   ResultCode BatchDatabaseLogout(bool keep);
 
   // Copies a database into the directory `target`, which is made if it is missing; with
@@ -154,6 +160,7 @@ class LmrDatabase {
   std::string SemaphorePath() const { return batchDirectory_ + ".SEM"; }
   ResultCode TakeSemaphore();
   void ReleaseSemaphore();
+  ResultCode HoldBatchDirectory(rdm::DirectoryHold& hold);
   ResultCode CopyBack();
   ResultCode PrepareTarget(std::string_view target, BatchFiles batchFiles);
   ResultCode CopyFileSet(std::string_view source, std::string_view target, BatchFiles batchFiles);

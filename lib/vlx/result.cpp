@@ -8,6 +8,7 @@ ResultCode VlxFileExceptionCode(os::Error cause) {
     case kNone:
       return kOk;
     case kGeneralFailure:
+    case kInvalidFunction:
       return kErrFileGeneric;
     case kFileNotFound:
       return kErrFileNotFound;

@@ -10,6 +10,7 @@ namespace tarnel::os {
 // The values are DOS error numbers: they appear in error-log lines.
 enum class Error : uint16_t {
   kNone = 0,
+  kInvalidFunction = 0x01,  // The file system cannot do what was asked.
   kFileNotFound = 0x02,
   kPathNotFound = 0x03,  // A directory on the way to the file is missing.
   kTooManyOpenFiles = 0x04,

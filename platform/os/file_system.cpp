@@ -155,6 +155,17 @@ Error Rename(std::string_view from, std::string_view to) {
   return error == Error::kFileExists ? Error::kAccessDenied : error;
 }
 
+Error ExchangeDirectories(std::string_view first, std::string_view second) {
+  TARNEL_TRY(InjectedFault(Operation::kRename, first));
+  TARNEL_TRY(InjectedFault(Operation::kRename, second));
+  const std::string one = NativePath(first);
+  const std::string other = NativePath(second);
+  if (::renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0) {
+    return Error::kNone;
+  }
+  return errno == EINVAL ? Error::kInvalidFunction : CheckPath(-1, one);
+}
+
 Error MakeDirectory(std::string_view path) {
   TARNEL_TRY(InjectedFault(Operation::kMakeDirectory, path));
   return MakeSharedDirectory(NativePath(path));

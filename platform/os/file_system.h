@@ -53,6 +53,10 @@ Error RemoveIf(std::string_view path, const std::function<bool(File&)>& stillToG
 // kSharingViolation.
 Error Rename(std::string_view from, std::string_view to);
 
+// Gives two directories each other's names in one step. A file system that cannot do that gives
+// kInvalidFunction, and changes nothing.
+Error ExchangeDirectories(std::string_view first, std::string_view second);
+
 // Makes one directory; an existing name gives kFileExists. What this layer makes, files and
 // directories, takes the write rights of the directory that it is made in (see posix.h).
 Error MakeDirectory(std::string_view path);
