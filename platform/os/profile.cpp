@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 
+#include "platform/os/clock.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path.h"
 #include "platform/os/posix.h"
@@ -31,6 +32,20 @@ bool Matches(std::optional<std::string_view> name, std::string_view wanted) {
 bool IsQuoted(std::string_view value) {
   return value.size() >= 2 && value.front() == value.back() &&
          (value.front() == '"' || value.front() == '\'');
+}
+
+// A writer takes its turn in a few milliseconds, but one that is stopped meanwhile, as under a
+// debugger, keeps it for as long as it stands still.
+constexpr int kTurnRetries = 500;
+constexpr Milliseconds kTurnWait{20};
+
+Error TakeTurn(const Descriptor& directory) {
+  for (int retry = 0;; ++retry) {
+    if (::flock(directory.get(), LOCK_EX | LOCK_NB) == 0) return Error::kNone;
+    if (errno != EWOULDBLOCK && errno != EINTR) return ErrorFromErrno(errno);
+    if (retry == kTurnRetries) return Error::kSharingViolation;
+    Sleep(kTurnWait);
+  }
 }
 
 std::string ProfilePath(std::string_view file) {
@@ -136,11 +151,12 @@ Profile ReadProfile(std::string_view file) {
 Error UpdateProfile(std::string_view file, const std::function<void(Profile&)>& change) {
   const std::string path = ProfilePath(file);
 
-  // Writers queue on the directory, since the file may be missing and each of them replaces it.
+  // Writers take turns on the directory, since the file may be missing and each of them replaces
+  // it.
   const std::string parent = ParentOf(NativePath(path));
   const Descriptor directory(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   TARNEL_TRY(CheckPath(directory.get(), parent));
-  TARNEL_TRY(Check(Uninterrupted([&] { return ::flock(directory.get(), LOCK_EX); })));
+  TARNEL_TRY(TakeTurn(directory));
 
   std::string content;
   if (const Error error = ReadFile(path, content); error != Error::kFileNotFound) TARNEL_TRY(error);

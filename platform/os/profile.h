@@ -51,8 +51,9 @@ class Profile {
 Profile ReadProfile(std::string_view file);
 
 // Applies `change` to what the file holds now and replaces the file in one step, creating it when
-// it is missing. Writers take turns, so none loses another's change. A failure leaves the file
-// alone.
+// it is missing. Writers take turns, so none loses another's change; one that does not get its
+// turn within 10 seconds, as behind a writer that is stopped, gives kSharingViolation. A failure
+// leaves the file alone.
 Error UpdateProfile(std::string_view file, const std::function<void(Profile&)>& change);
 
 std::string GetProfileString(std::string_view file, std::string_view section, std::string_view key,

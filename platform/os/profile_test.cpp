@@ -1,5 +1,9 @@
 #include "platform/os/profile.h"
 
+#include <unistd.h>
+
+#include <csignal>
+
 #include "tests/support/process.h"
 #include "tests/support/sandbox.h"
 
@@ -66,6 +70,38 @@ TEST_F(ProfileTest, ProgramsThatWriteAtOnceLoseNothing) {
   }
   for (test::Process& writer : writers) EXPECT_EQ(writer.Wait(), 0);
   EXPECT_EQ(ReadProfile("APP.INI").Keys("Main").size(), kWriters * kKeysEach);
+}
+
+// A writer that is stopped while it holds its turn, as under a debugger.
+test::Process StoppedWriter() {
+  test::Process stopped = test::Process::Fork([] {
+    const Error error = UpdateProfile("APP.INI", [](Profile& profile) {
+      profile.Set("Main", "Stopped", "1");
+      ::raise(SIGSTOP);
+    });
+    return error == Error::kNone ? 0 : 1;
+  });
+  EXPECT_TRUE(test::WaitUntil([&] {
+    const std::string state = test::GetFile(Format("/proc/%d/stat", stopped.pid()));
+    return state.find(") T ") != std::string::npos;
+  }));
+  return stopped;
+}
+
+TEST_F(ProfileTest, AWriterThatIsStoppedKeepsTheOthersWaitingOnlySoLong) {
+  test::Process stopped = StoppedWriter();
+  test::Process other = test::Process::Fork([] {
+    const test::FakeClock instant;
+    const Error error = WriteProfileString("APP.INI", "Main", "Other", "1");
+    return error == Error::kSharingViolation && instant.slept == std::chrono::seconds(10) ? 0 : 1;
+  });
+  EXPECT_EQ(other.Wait(), 0);
+  EXPECT_EQ(ReadProfile("APP.INI").Keys("Main"), std::vector<std::string>{});
+
+  stopped.Signal(SIGCONT);
+  EXPECT_EQ(stopped.Wait(), 0);
+  EXPECT_EQ(WriteProfileString("APP.INI", "Main", "Other", "1"), Error::kNone);
+  EXPECT_EQ(ReadProfile("APP.INI").Keys("Main"), (std::vector<std::string>{"Stopped", "Other"}));
 }
 
 }  // namespace
