@@ -4,9 +4,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
+#include "platform/os/file.h"
 #include "platform/os/text.h"
 
 namespace tarnel::os {
@@ -32,6 +35,33 @@ Error TakeRightsOfDirectory(const Descriptor& made, const std::string& native) {
   return mode == (status.st_mode & ALLPERMS) ? Error::kNone : Check(::fchmod(made.get(), mode));
 }
 
+constexpr std::string_view kSiblingPrefix = ".new-";
+
+// A sibling's name is the prefix, the number of the process that made it, "-" and a serial.
+std::optional<pid_t> MakerOfSibling(std::string_view name) {
+  if (!name.starts_with(kSiblingPrefix)) return std::nullopt;
+  name.remove_prefix(kSiblingPrefix.size());
+  const size_t dash = name.find('-');
+  if (dash == std::string_view::npos || !ParseNumber<unsigned>(name.substr(dash + 1))) {
+    return std::nullopt;
+  }
+  return ParseNumber<pid_t>(name.substr(0, dash));
+}
+
+bool IsRunning(pid_t process) { return ::kill(process, 0) == 0 || errno == EPERM; }
+
+// A program that ends before its sibling has taken its name leaves it behind. One whose process
+// lives may be writing it, and one that somebody holds is in use.
+void RemoveSiblingsLeftIn(const std::string& directory) {
+  ForEachEntry(directory, [&](std::string_view name, unsigned char) {
+    const std::optional<pid_t> maker = MakerOfSibling(name);
+    if (!maker || *maker <= 0 || IsRunning(*maker)) return;
+    const std::string path = directory + std::string(name);
+    File hold;
+    if (hold.Open(path, Access::kRead, Share::kExclusive) == Error::kNone) ::unlink(path.c_str());
+  });
+}
+
 }  // namespace
 
 Error CheckPath(long result, const std::string& native) {
@@ -48,8 +78,9 @@ std::string ParentOf(const std::string& native) {
 }
 
 Error CreateSibling(const std::string& native, Descriptor& file, std::string& name) {
+  RemoveSiblingsLeftIn(ParentOf(native));
   for (int serial = 0;; ++serial) {
-    name = ParentOf(native) + Format(".new-%d-%d", ::getpid(), serial);
+    name = ParentOf(native) + std::string(kSiblingPrefix) + Format("%d-%d", ::getpid(), serial);
     const int number = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, DEFFILEMODE);
     const Error error = CheckPath(number, name);
     if (error == Error::kFileExists) continue;

@@ -38,7 +38,8 @@ std::string ParentOf(const std::string& native);
 // that may write it, may write whatever any of them made there. In a sticky directory, whose
 // writers may not remove each other's files, what is made keeps the rights that the umask leaves.
 
-// Creates an empty file with a hidden name of its own, given in `name`, beside `native`.
+// Creates an empty file with a hidden name of its own, given in `name`, beside `native`. Those that
+// programs which have ended left there go first, unless somebody holds them.
 Error CreateSibling(const std::string& native, Descriptor& file, std::string& name);
 
 // Makes the directory `native`; an existing name gives kFileExists.

@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <random>
 
+#include "platform/os/file_system.h"
+#include "platform/os/wildcard.h"
 #include "tests/support/process.h"
 #include "tests/support/sandbox.h"
 
@@ -102,6 +105,50 @@ TEST_F(ProfileTest, AWriterThatIsStoppedKeepsTheOthersWaitingOnlySoLong) {
   EXPECT_EQ(stopped.Wait(), 0);
   EXPECT_EQ(WriteProfileString("APP.INI", "Main", "Other", "1"), Error::kNone);
   EXPECT_EQ(ReadProfile("APP.INI").Keys("Main"), (std::vector<std::string>{"Stopped", "Other"}));
+}
+
+// What the writers leave beside the file, but for the file itself.
+std::vector<std::string> LeftBeside() {
+  std::vector<std::string> names = FindFiles("C:\\WINDOWS\\*.*", kFindHidden);
+  std::erase(names, "APP.INI");
+  return names;
+}
+
+TEST_F(ProfileTest, WhatAKilledWriterLeftGoesAtTheNextReplacementAndNothingOfALiveOne) {
+  constexpr int kRounds = 40;
+  const std::string stop = root.path() + "/stop";
+  const auto writeForEver = [&](const char* key) {
+    return test::Process::Fork([&stop, key] {
+      for (int value = 0; !Exists(stop); ++value) {
+        if (WriteProfileString("APP.INI", "Main", key, std::to_string(value)) != Error::kNone) {
+          return 1;
+        }
+        if (value == 0 && ::write(STDOUT_FILENO, "+", 1) < 0) return 2;
+      }
+      return 0;
+    });
+  };
+
+  test::Process live = writeForEver("Live");
+  clock.onSleep = [] { ::usleep(20'000); };  // This program takes turns with it in real time.
+  std::minstd_rand random(testing::UnitTest::GetInstance()->random_seed());
+  for (int round = 0; round < kRounds; ++round) {
+    test::Process victim = writeForEver("Killed");
+    ASSERT_TRUE(test::WaitUntil([&] { return !victim.Output().empty(); }));
+    ::usleep(random() % 20000);
+    victim.Signal(SIGKILL);
+    EXPECT_EQ(victim.Wait(), 128 + SIGKILL);
+    const std::string left = Format(".new-%d-", victim.pid());
+
+    ASSERT_EQ(WriteProfileString("APP.INI", "Main", "Round", std::to_string(round)), Error::kNone);
+    for (const std::string& name : LeftBeside()) {
+      EXPECT_FALSE(name.starts_with(left)) << name << " in round " << round;
+    }
+  }
+  test::PutFile(stop, "");
+  EXPECT_EQ(live.Wait(), 0);
+  EXPECT_THAT(LeftBeside(), testing::IsEmpty());
+  EXPECT_EQ(ReadProfile("APP.INI").Keys("Main").size(), 3u);
 }
 
 }  // namespace
