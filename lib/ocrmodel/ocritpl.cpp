@@ -71,12 +71,10 @@ ResultCode COcrIndexTemplate::SaveIndexingHeader() {
 }
 
 ResultCode COcrIndexTemplate::JoinStoredIndexingHeader() {
-  HeaderJob header(Context(), kHeaderReports.With(&StepReports::find, {}),
-                   {.docClassId = m_docClassId});
-  bool found = false;
-  TARNEL_TRY(header.OpenAndLook(kOpenUpdate, found));
-  if (found) m_indexingHeaderId = header->id;
-  return header.CloseAndAnswer(found);
+  int32_t headerId = 0;
+  const ResultCode located = LocateIndexingHeader(m_docClassId, headerId, kOpenUpdate);
+  if (located == kNoIndexingHeader) return kAnswerNo;
+  return located == kOk ? kAnswerYes : located;
 }
 
 ResultCode COcrIndexTemplate::IndexingHeaderExists(int32_t headerId) {
@@ -133,12 +131,13 @@ ResultCode COcrIndexTemplate::UpdateOcrPageCount(int16_t pageCount) {
   return header.Close();
 }
 
-ResultCode COcrIndexTemplate::LocateIndexingHeader(int32_t docClassId, int32_t& headerId) {
+ResultCode COcrIndexTemplate::LocateIndexingHeader(int32_t docClassId, int32_t& headerId,
+                                                   LmrOpenMode mode) {
   headerId = 0;
   HeaderJob header(Context(), kHeaderReports.With(&StepReports::find, {}),
                    {.docClassId = docClassId});
   bool found = false;
-  TARNEL_TRY(header.OpenAndLook(kOpenReadOnly, found));
+  TARNEL_TRY(header.OpenAndLook(mode, found));
   TARNEL_TRY(header.Close());
   if (!found) return kNoIndexingHeader;
   headerId = m_indexingHeaderId = header->id;

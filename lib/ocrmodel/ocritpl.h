@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "lib/lmr/lmrobj.h"
 #include "lib/ocrmodel/ocrgtpl.h"
 
 namespace tarnel {
@@ -40,9 +41,11 @@ class COcrIndexTemplate : public COcrTemplate {
   ResultCode UpdateOcrPageCount(int16_t pageCount);
 
   // kOk with the id of the class's indexing header in `headerId` and m_indexingHeaderId; otherwise
-  // `headerId` is 0 and the result is kNoIndexingHeader or a failure.
+  // `headerId` is 0 and the result is kNoIndexingHeader or a failure. Inside a save's transaction
+  // the header is looked up in kOpenUpdate.
   static constexpr ResultCode kNoIndexingHeader = 1;
-  ResultCode LocateIndexingHeader(int32_t docClassId, int32_t& headerId);
+  ResultCode LocateIndexingHeader(int32_t docClassId, int32_t& headerId,
+                                  LmrOpenMode mode = kOpenReadOnly);
 
   int16_t m_ocrPageCount = 0;  // The number of pages that carry OCR zones.
 
