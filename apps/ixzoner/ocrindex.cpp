@@ -86,10 +86,8 @@ COcrIndex::StartStatus COcrIndex::GetStartStatus() {
 ResultCode COcrIndex::LoadZoneList() {
   // A part of the list would count as zones that the user had added or removed.
   ZoneList zones;
-  TARNEL_TRY(template_.BuildZoneList(zones));
-  const auto ocrZones = static_cast<int>(zones.size());
-  int16_t manualZones = 0;
-  TARNEL_TRY(indexDb_.BuildZoneList(zones, manualZones));
+  int ocrZones = 0;
+  TARNEL_TRY(ReadZones(zones, ocrZones));
   entries_ = std::move(zones);
   ocrZonesAtStart_ = ocrZones;
   return kOk;
@@ -185,7 +183,13 @@ ResultCode COcrIndex::ReadStoredZones(ZoneList& zones) {
   const ResultCode located = template_.LocateIndexingHeader(docClassId_, headerId);
   if (located != COcrIndexTemplate::kNoIndexingHeader) TARNEL_TRY(located);
   template_.m_indexingHeaderId = headerId;
+  int ocrZones = 0;
+  return ReadZones(zones, ocrZones);
+}
+
+ResultCode COcrIndex::ReadZones(ZoneList& zones, int& ocrZones) {
   TARNEL_TRY(template_.BuildZoneList(zones));
+  ocrZones = static_cast<int>(zones.size());
   int16_t manualZones = 0;
   return indexDb_.BuildZoneList(zones, manualZones);
 }

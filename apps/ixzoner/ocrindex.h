@@ -111,6 +111,8 @@ class COcrIndex : public ZoneCursor {
   // another workstation has changed the zones, the list becomes what is stored.
   ResultCode InOneTransaction(const std::function<ResultCode(StoredZones&)>& steps);
   ResultCode ReadStoredZones(ZoneList& zones);
+  // The class's zones of both kinds, sorted; the first `ocrZones` that were read are OCR records.
+  ResultCode ReadZones(ZoneList& zones, int& ocrZones);
 
   // kErrZonesChanged, reported, unless the template's current zone can be stored at its place:
   // that holds the listed zone, or a new one takes the next number there. Its field must be free.
