@@ -3,6 +3,7 @@
 #include "platform/os/file_system.h"
 #include "platform/os/path.h"
 #include "platform/os/text.h"
+#include "platform/release/password.h"
 
 namespace tarnel::release {
 namespace {
@@ -68,7 +69,10 @@ bool DepotDocument::ReadEntry(std::string_view line) {
   }
   if (servers_.empty()) return false;
   LibraryServer& server = servers_.back();
-  if (keyword == "user") return !line.empty() && Append(server.users, {os::ToUpper(id), item.name});
+  if (keyword == "user") {
+    return !line.empty() && HashIsUsable(line) &&
+           Append(server.users, {os::ToUpper(id), item.name});
+  }
 
   if (!number) return false;
   if (keyword == "class") return Append(server.classes, {item});

@@ -5,7 +5,8 @@
 // belongs to the server before it, a key field to the class before it.
 //
 //   server TYPE NAME      TYPE is a ServerType
-//     user ID HASH        HASH as crypt(3) makes it, for example `openssl passwd -6`
+//     user ID HASH        HASH as crypt(3) makes it, for example `openssl passwd -6`, at a cost
+//                         that HashIsUsable allows
 //     class NUMBER NAME
 //       key NUMBER NAME
 //     workflow NUMBER NAME

@@ -1,26 +1,10 @@
 #include "platform/release/rsetup.h"
 
-#include <crypt.h>
-
-#include <memory>
-
 #include "lib/vlx/report.h"
 #include "platform/os/text.h"
+#include "platform/release/password.h"
 
 namespace tarnel::release {
-namespace {
-
-// Takes the same time wherever the two hashes differ.
-bool PasswordMatches(const std::string& password, const std::string& hash) {
-  const auto scratch = std::make_unique<crypt_data>();
-  const char* result = crypt_rn(password.c_str(), hash.c_str(), scratch.get(), sizeof *scratch);
-  if (result == nullptr || std::string_view(result).size() != hash.size()) return false;
-  int difference = 0;
-  for (size_t i = 0; i < hash.size(); ++i) difference |= result[i] ^ hash[i];
-  return difference == 0;
-}
-
-}  // namespace
 
 ResultCode ZEPHRSetup::CreateDepot() {
   const ResultCode result = depot_.Load();

@@ -73,6 +73,69 @@ TEST_F(LibraryTest, ADamagedDescriptionIsRefusedByLineNumber) {
   }
 }
 
+// A logon checks the password against the hash of the description. A hash whose cost would hold
+// the logon for minutes or hours is no valid line, while those that the usual tools make work.
+TEST_F(LibraryTest, AHashThatWouldTakeTooLongToCheckIsNotValid) {
+  const struct {
+    const char* hash;
+    bool valid;
+  } cases[] = {
+      // `openssl passwd -6`, and what crypt_gensalt makes up to its highest costs.
+      {"$6$saltsalt$TVLlQcbpFVof5W3Yz4DTP6gRstiNuHwwTt6GLc1E5n0U0aDehy0S5knV8wiOQSpT0Y77vwPZN.Pq."
+       "H91p5hVO1",
+       true},
+      {"$6$rounds=10000000$saltsalt$x", true},
+      {"$5$rounds=0010000000$saltsalt$x", true},
+      {"$2b$14$9bzls4i1cKUXy9bnz.MwKONf3rPRk6C0IP8YDwGfxj5gJWajeXYOy", true},
+      {"$y$j9T$20jzGVXRXB5MRaEKdOCno/$zSlFY4i/bCY8QljgOzKEEB5mG6ssKgg17f7.tDcJ/P1", true},
+      {"$y$jFT$pMPGQC9FADb2zPu7oyTvn.$x", true},  // 1 GiB.
+      {"$gy$jFT$8oq5Gfm6HYrlPbZQQ6SSQ.$x", true},
+      {"$7$GU..../....EeUvLE7wHDhaeMLMg2K7Y1$x", true},
+      {"$sha1$5000000$abcd$x", true},
+      {"$md5,rounds=2000000$abc$x", true},
+      {"$md5$abc$x", true},
+      {"$1$saltsalt$9xy1btjgzLYfb7hivXtC//", true},
+      {"abNANd1rDfiNc", true},
+      {"_zzzzabcdx", true},  // BSDi's highest count.
+      {"*", true},
+      // Costs above those, or that cannot be read.
+      {"$6$rounds=999999999$AmHeqAioW2t2Uusf$x", false},
+      {"$6$rounds=10000001$saltsalt$x", false},
+      {"$5$rounds=99999999999999999999999$saltsalt$x", false},
+      {"$6$rounds=$saltsalt$x", false},
+      {"$6$rounds=1e9$saltsalt$x", false},
+      {"$6$rounds=5000", false},
+      {"$2b$15$9bzls4i1cKUXy9bnz.MwKONf3rPRk6C0IP8YDwGfxj5gJWajeXYOy", false},
+      {"$2y$31$9bzls4i1cKUXy9bnz.MwKONf3rPRk6C0IP8YDwGfxj5gJWajeXYOy", false},
+      {"$2a$4$9bzls4i1cKUXy9bnz.MwKONf3rPRk6C0IP8YDwGfxj5gJWajeXYOy", false},
+      {"$y$jGT$pMPGQC9FADb2zPu7oyTvn.$x", false},    // 2 GiB.
+      {"$y$jFT/.$pMPGQC9FADb2zPu7oyTvn.$x", false},  // 1 GiB, twice.
+      {"$y$j9T5.$pMPGQC9FADb2zPu7oyTvn.$x", false},  // With a ROM.
+      {"$y$jFT", false},
+      {"$gy$jGT$8oq5Gfm6HYrlPbZQQ6SSQ.$x", false},
+      {"$7$HU..../....EeUvLE7wHDhaeMLMg2K7Y1$x", false},
+      {"$7$CU..../...", false},
+      {"$sha1$5000001$abcd$x", false},
+      {"$md5,rounds=2000001$abc$x", false},
+  };
+  for (const auto& [hash, valid] : cases) {
+    test::PutFile(test::Library::kFile, std::string("server 1 A\nuser B ") + hash);
+    EXPECT_EQ(control.CreateDepot(), valid ? kOk : kErrDamagedLibrary) << hash;
+    if (!valid) {
+      EXPECT_THAT(control.GetErrorString(), HasSubstr("Line 2 "));
+    }
+  }
+}
+
+TEST_F(LibraryTest, TheLogonAgainstSuchAHashFailsAtOnce) {
+  for (const char* costly : {"$6$rounds=999999999$", "$2b$31$"}) {
+    test::Library::Replace("$5$rounds=1000$", costly);  // ADMIN of MAIN.
+    EXPECT_EQ(control.Logon("MAIN", "ADMIN", "secret"), kErrDamagedLibrary);
+    EXPECT_THAT(control.GetErrorString(), HasSubstr("Line 2 "));
+    test::Library::Replace(costly, "$5$rounds=1000$");
+  }
+}
+
 class StoredSetupTest : public test::DocClassTest {
  protected:
   StoredSetupTest() {
