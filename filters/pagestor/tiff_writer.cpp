@@ -96,12 +96,15 @@ struct Attributes {
     if (rows == 0 || rows > height) rows = height;
   }
 
-  // Only pixels and CCITT codes have an order of bits; PackBits, LZW and JPEG code whole bytes,
-  // which other readers would turn around before they decode them.
+  // Only bilevel pixels and CCITT codes have an order of bits. Other readers would turn the bits of
+  // PackBits, LZW and JPEG codes around before they decode them, and those of greater samples too.
   bool IsLsbFirst() const {
+    if (bits != 1) return false;
     if (key == SFK_NONE) return !(options & SFO_MSBFIRST);
-    return key & kCcittKeys && key != SFK_CCITTRLE && !(options & SFO_CCITTMSBFIRST);
+    return key & kCcittKeys && !(options & SFO_CCITTMSBFIRST);
   }
+
+  uint64_t LineLength() const { return (uint64_t{width} * bits * samples + 7) / 8; }
 
   uint32_t width, height, bits, samples, key, options, rows, xResolution, yResolution;
 };

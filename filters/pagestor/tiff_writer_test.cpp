@@ -133,6 +133,8 @@ TEST_F(TiffWriterTest, CopiesPagesThatOtherReadersReadAlike) {
       {Page(3), {COMPRESSION_PACKBITS, 4}},
       {Page(4), {COMPRESSION_CCITTFAX4, UINT32_MAX, 0, FILLORDER_LSB2MSB}},
       {Page(5), {COMPRESSION_CCITTFAX3, 6, GROUP3OPT_FILLBITS}},
+      {Page(6), {COMPRESSION_CCITTRLE, 5, 0, FILLORDER_LSB2MSB}},
+      {Page(7), {COMPRESSION_CCITTRLE, UINT32_MAX}},
   };
   {
     const Tiff writer = OpenTiff(path, "w");
@@ -157,6 +159,17 @@ TEST_F(TiffWriterTest, CopiesPagesThatOtherReadersReadAlike) {
   }
   EXPECT_EQ(ReadPages(os::NativePath(kCopy)), ReadPages(path));
   EXPECT_THAT(ReadPages(path), ::testing::SizeIs(std::size(pages)));
+
+  // And the filter reads the copy as it reads the page.
+  const StorageObject copy(Pagestor());
+  copy.Set(SFI_FILENAME, AsParam(kCopy));
+  tiff.Set(SFI_FILENAME, AsParam(kName));
+  for (int page = 1; page <= std::ssize(pages); ++page) {
+    ASSERT_EQ(OpenToRead(page), SFE_NONE);
+    ASSERT_EQ(OpenPage(copy, SFM_OPENREAD, page), SFE_NONE);
+    EXPECT_EQ(copy.Get(SFI_OPTIONS), tiff.Get(SFI_OPTIONS)) << page;
+    copy.Send(SFM_CLOSE);
+  }
 }
 
 TEST_F(TiffWriterTest, TurnsOptionsIntoTags) {
@@ -173,18 +186,32 @@ TEST_F(TiffWriterTest, TurnsOptionsIntoTags) {
   EXPECT_EQ(FirstEntry(TIFFTAG_IMAGEDESCRIPTION), (Entry{2, 4, 0x636261}));
 }
 
-// Whatever the options say, bytes that were coded as bytes are no bits in an order.
-TEST_F(TiffWriterTest, WritesPackBitsAndLzwWithoutAnOrderOfBits) {
-  for (const auto& [key, coding] :
-       {std::pair{SFK_PACKBITS, Coding{COMPRESSION_PACKBITS}}, {SFK_LZW, {COMPRESSION_LZW}}}) {
+// Whatever the options say, bytes that were coded as bytes, and samples of more than one bit, are
+// no bits in an order.
+TEST_F(TiffWriterTest, WritesAnOrderOfBitsOnlyForBilevelPixels) {
+  const struct {
+    Picture picture;
+    uint32_t key;
+    Coding coding;
+  } pages[] = {
+      {Page(1), SFK_PACKBITS, {COMPRESSION_PACKBITS}},
+      {Page(2), SFK_LZW, {COMPRESSION_LZW}},
+      {SamplePicture(6, 5, 8), SFK_NONE, {}},
+      {SamplePicture(6, 5, 8, 3), SFK_NONE, {}},
+  };
+  for (const auto& [picture, key, coding] : pages) {
     SCOPED_TRACE(key);
     tiff.Send(SFM_DELETE);
-    SetFormat(tiff, Page(key), key);
-    tiff.Set(SFI_OPTIONS, 0);
-    tiff.Send(SFM_OPENWRITE);
-    ASSERT_EQ(WriteBlocks(tiff, Encode(Page(key), coding).front(), 100), SFE_NONE);
-    ASSERT_EQ(tiff.Send(SFM_CLOSE), 0);
-    EXPECT_THAT(ReadPages(path), ElementsAre(Page(key)));
+    SetFormat(tiff, picture, key);
+    // The second are those of a new object.
+    for (const intptr_t options : {intptr_t{0}, intptr_t{SFO_CCITTMSBFIRST}}) {
+      tiff.Set(SFI_OPTIONS, options);
+      ASSERT_EQ(OpenPage(tiff, SFM_OPENWRITE, 9), SFE_NONE);
+      tiff.Send(SFM_SEEK, key == SFK_NONE ? picture.LineLength() : 0);
+      ASSERT_EQ(WriteBlocks(tiff, Encode(picture, coding).front(), 100), SFE_NONE);
+      ASSERT_EQ(tiff.Send(SFM_CLOSE), 0);
+    }
+    EXPECT_THAT(ReadPages(path), ElementsAre(picture, picture));
   }
 }
 
