@@ -268,10 +268,11 @@ StorageError MakeGreyPalette(TiffInstance& tiff, uint32_t photometric) {
   return SFE_NONE;
 }
 
-// A bilevel page may name its two colours in a map, as a palette page: 0 is black if it is darker.
+// A bilevel page may name its two colours in a map, as a palette page: 0 is black if it is darker,
+// by the luminance that viewers show.
 void TakeBilevelColorMap(const TiffInstance& tiff, Directory& directory) {
   const auto lightness = [](imaging::RgbQuad color) {
-    return color.red + color.green + color.blue;
+    return 299 * color.red + 587 * color.green + 114 * color.blue;
   };
   const bool hasMap = directory.photometric == kPaletteColor && directory.Kept(kTagColorMap);
   if (!hasMap || tiff.paletteCount < 2) return;

@@ -142,6 +142,9 @@ TEST_P(ByteOrderTest, FindsTheBlackOfABilevelPage) {
       {PHOTOMETRIC_PALETTE, {{{0, 0, 0}, {0xFFFF, 0xFFFF, 0xFFFF}}}, SFO_BLACKISZERO},
       {PHOTOMETRIC_PALETTE, {{{0xFFFF, 0xFFFF, 0xFFFF}, {0, 0, 0}}}, 0},
       {PHOTOMETRIC_PALETTE, {{{0, 0, 0x9000}, {0xFFFF, 0x8000, 0}}}, SFO_BLACKISZERO},
+      // Darker by luminance, as a viewer shows them, though lighter by the sum of its levels.
+      {PHOTOMETRIC_PALETTE, {{{0, 0xC8C8, 0}, {0, 0, 0xFFFF}}}, 0},
+      {PHOTOMETRIC_PALETTE, {{{0, 0, 0xFFFF}, {0, 0xC8C8, 0}}}, SFO_BLACKISZERO},
       {PHOTOMETRIC_MINISBLACK, {}, SFO_BLACKISZERO},
       {PHOTOMETRIC_MINISWHITE, {}, 0},
   };
