@@ -1,4 +1,5 @@
 // The plug-ins under a host that brings its own manager: its memory, and its DEFSTORAGEPROC.
+#include <filesystem>
 #include <map>
 
 #include "filters/testing/host.h"
@@ -66,6 +67,11 @@ TEST_F(OwnManagerTest, PagestorNeedsNothingButTheDefaultProcedure) {
   const std::string path = os::NativePath("C:\\PAGE.TIF");
   Begin(Pagestor());
   Send(SFM_SETINFO, SFI_FILENAME, AsParam(path.c_str()));
+  // Without the state that says it is writing, no page joins; and a file that gets none goes.
+  ASSERT_EQ(Send(SFM_OPENWRITE), 0);
+  ASSERT_EQ(Send(SFM_CLOSE), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+
   ASSERT_EQ(Send(SFM_OPENWRITE), 0);
   hostCodes[memory.data()][SFI_STATE] = kStateOpen | kStateWriting;
   Send(SFM_WRITE, coded.size(), AsParam(coded.data()));

@@ -45,11 +45,11 @@ void SetAccess(TiffInstance& tiff, bool mayWrite) {
   tiff.codes.Switch(SFI_STATE, kStateReadOnly, !mayWrite);
 }
 
-// A file that was made for a page that failed holds no page, so it goes.
-StorageError CloseFile(TiffInstance& tiff, StorageError pageError = SFE_NONE) {
+// A file that was made for a page that did not join holds no page, so it goes.
+StorageError CloseFile(TiffInstance& tiff, bool joined = false) {
   const TiffPage page = std::exchange(tiff.page, {});
   const bool detached = BlkDetach(tiff.file.reader) == os::Error::kNone;
-  if (pageError && page.madeFile) os::Remove(tiff.path);
+  if (!joined && page.madeFile) os::Remove(tiff.path);
   return !detached && page.isNew ? SFE_WRITE : SFE_NONE;
 }
 
@@ -247,13 +247,14 @@ StorageError Open(TiffInstance& tiff, StorageError (&openPage)(TiffInstance&)) {
   tiff.page = {};
   tiff.line = 0;
   const StorageError error = openPage(tiff);
-  if (error) CloseFile(tiff, error);
+  if (error) CloseFile(tiff);
   return error;
 }
 
 StorageError Close(TiffInstance& tiff) {
-  const StorageError written = HasState(tiff, kStateWriting) ? TiffWriteIfd(tiff) : SFE_NONE;
-  const StorageError closed = CloseFile(tiff, written);
+  const bool writes = HasState(tiff, kStateWriting);
+  const StorageError written = writes ? TiffWriteIfd(tiff) : SFE_NONE;
+  const StorageError closed = CloseFile(tiff, writes && !written);
   return written ? written : closed;
 }
 
@@ -271,6 +272,9 @@ StorageReply Answer(TiffInstance& tiff, const Message& message) {
   switch (message.Class()) {
     case SFM_INIT:
       Init(tiff);
+      return message.PassOn();
+    case SFM_TERM:  // Of an object that a host of its own left open, whose page does not join.
+      CloseFile(tiff);
       return message.PassOn();
     case SFM_CLONE:
       TARNEL_TRY(Clone(tiff, CloneSource<TiffInstance>(message)));
