@@ -28,10 +28,11 @@ struct TiffPage {
 
   uint64_t stripProgress = 0;   // How much of the current strip has been read raw.
   uint64_t packedProgress = 0;  // How much of it the PackBits lines have taken.
-  uint64_t writePosition = 0;
-  bool writing = false;          // Else the next write starts the page's data afresh.
-  bool stripOpen = false;        // The last strip takes the next data that is written.
-  StorageError lost = SFE_NONE;  // The error of the write that lost data, until a fresh start.
+  uint64_t writePosition =
+      0;                   // Where the page's data ends: strips follow each other from its start.
+  bool placed = false;     // Else the next write is the line that an open, a seek or a read named.
+  bool stripOpen = false;  // The last strip takes the next data that is written.
+  StorageError lost = SFE_NONE;  // Of the write that lost data, until a seek places the next one.
 
   size_t Strips() const { return offsets.entries.size(); }
   uint64_t DataStart() const { return uint64_t{link.directory} + kIfdBlockSize; }

@@ -20,10 +20,11 @@ uint32_t StripStart(const TiffInstance& tiff, uint32_t line) {
   return rows == 0 ? 0 : line - line % rows;
 }
 
+// The strips of a page that is being written are yet to come.
 StorageReply TiffSeekStrip(TiffInstance& tiff, intptr_t line) {
   tiff.line = StripStart(tiff, static_cast<uint16_t>(line));
-  const bool exists =
-      tiff.line / RowsPerStrip(tiff) < tiff.page.Strips() && tiff.line < tiff.codes.Get(SFI_HEIGHT);
+  const bool exists = (tiff.page.isNew || tiff.line / RowsPerStrip(tiff) < tiff.page.Strips()) &&
+                      tiff.line < tiff.codes.Get(SFI_HEIGHT);
   return {tiff.line, exists ? SFE_NONE : SFE_PASTEND};
 }
 
@@ -125,14 +126,65 @@ StorageReply TiffReadLines(TiffInstance& tiff, uint32_t key, std::span<std::byte
 }
 
 StorageError StartWriting(TiffPage& page) {
-  if (page.writing) return SFE_NONE;
   TARNEL_TRY(TiffAllocOffsets(page, kStripsPerStep, sizeof(uint32_t)));
   TARNEL_TRY(TiffAllocByteCounts(page, kStripsPerStep, sizeof(uint32_t)));
   page.writePosition = page.DataStart();
   page.stripOpen = false;
-  page.writing = true;
-  page.lost = SFE_NONE;
   return SFE_NONE;
+}
+
+// Forgets the data from `kept` bytes on; the next write goes there, into the strip that was cut.
+void KeepData(TiffPage& page, uint64_t kept) {
+  const uint64_t end = page.DataStart() + kept;
+  if (end >= page.writePosition) return;
+  std::vector<uint32_t>& offsets = page.offsets.entries;
+  std::vector<uint32_t>& counts = page.byteCounts.entries;
+  while (!offsets.empty() && offsets.back() >= end) {
+    offsets.pop_back();
+    counts.pop_back();
+    page.stripOpen = false;
+  }
+  if (!offsets.empty() && offsets.back() + counts.back() > end) {
+    counts.back() = static_cast<uint32_t>(end - offsets.back());
+    page.stripOpen = true;
+  }
+  page.writePosition = end;
+}
+
+// A write goes on where the page's data ends, unless a seek or a read has named a line since, which
+// the write then is: line 0 starts the data afresh; a line that the data reaches drops what follows
+// it; a line beyond cannot be placed. `reached` is the number of lines or strips that the data
+// holds whole, and `keep` the bytes of the first so many.
+template <typename Keep>
+StorageError Place(TiffPage& page, uint64_t index, uint64_t reached, Keep keep) {
+  if (page.placed) return SFE_NONE;
+  if (index > reached) return SFE_BADPOSITION;
+  if (index == 0) {
+    TARNEL_TRY(StartWriting(page));
+  } else {
+    KeepData(page, keep(index));
+  }
+  page.lost = SFE_NONE;
+  page.placed = true;
+  return SFE_NONE;
+}
+
+// Of a strip that is still open the data goes on, unless a write to it was lost: then it is written
+// again from its start.
+StorageError PlaceStrip(TiffInstance& tiff) {
+  TiffPage& page = tiff.page;
+  const size_t ended = page.Strips() - (page.stripOpen ? 1 : 0);
+  const size_t cut = page.lost ? page.Strips() : ended;  // The strips that may be written again.
+  return Place(page, tiff.line / RowsPerStrip(tiff), ended, [&](size_t strip) {
+    return strip < cut ? page.offsets.entries[strip] - page.DataStart()
+                       : page.writePosition - page.DataStart();
+  });
+}
+
+StorageError PlaceLine(TiffInstance& tiff, uint64_t lineLength) {
+  TiffPage& page = tiff.page;
+  const uint64_t reached = (page.writePosition - page.DataStart()) / lineLength;
+  return Place(page, tiff.line, reached, [&](uint64_t line) { return line * lineLength; });
 }
 
 StorageError MakeRoomForStrip(TiffPage& page) {
@@ -167,7 +219,7 @@ StorageError WriteToStrip(TiffInstance& tiff, std::span<const std::byte> data, b
 }
 
 StorageReply TiffWriteStrip(TiffInstance& tiff, std::span<const std::byte> data, bool endsStrip) {
-  TARNEL_TRY(StartWriting(tiff.page));
+  TARNEL_TRY(PlaceStrip(tiff));
   TARNEL_TRY(WriteToStrip(tiff, data, endsStrip));
   return std::ssize(data);
 }
@@ -178,7 +230,7 @@ StorageReply TiffWriteLines(TiffInstance& tiff, std::span<const std::byte> data,
   const uint64_t lineLength = tiff.codes.Get(SFI_BYTESPERLINE);
   if (lineLength == 0) return SFE_NULLPOINTER;
   const uint64_t stripSize = lineLength * tiff.codes.Get(SFI_ROWSPERSTRIP);
-  TARNEL_TRY(StartWriting(page));
+  TARNEL_TRY(PlaceLine(tiff, lineLength));
 
   intptr_t written = 0;
   do {
@@ -209,7 +261,7 @@ StorageReply TiffTransfer(TiffInstance& tiff, const Message& message) {
   const uint32_t key = tiff.codes.Get(SFI_COMPRESSION);
   if (!TiffCheckTransfer(key, tiff.rawMode)) return SFE_BADMODE;
 
-  if (message.Class() != SFM_WRITE) tiff.page.writing = false;
+  if (message.Class() != SFM_WRITE) tiff.page.placed = false;
   if (message.Class() == SFM_SEEK) {
     tiff.page.stripProgress = 0;
     return tiff.rawMode ? TiffSeekStrip(tiff, message.param)

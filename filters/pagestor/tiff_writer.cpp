@@ -1,6 +1,5 @@
 // Writing a page's directory.
 #include <cstring>
-#include <numeric>
 
 #include "filters/pagestor/dos.h"
 #include "filters/pagestor/tiff_instance.h"
@@ -151,14 +150,39 @@ StorageError WriteTable(TiffInstance& tiff, const std::vector<Number>& values, u
   return SFE_NONE;
 }
 
-// A page has at least one strip; and when a strip holds all its lines it has no more, however the
-// caller marked the blocks. Uncompressed strips can be joined, for they follow each other.
-void SettleStrips(TiffPage& page, const Attributes& image) {
-  std::vector<uint32_t>& counts = page.byteCounts.entries;
-  if (page.Strips() == 0 || (image.key == SFK_NONE && image.rows == image.height)) {
-    counts.assign(1, std::reduce(counts.begin(), counts.end()));
-    page.offsets.entries.assign(1, static_cast<uint32_t>(page.DataStart()));
+// Uncompressed lines follow each other from the start of the data, however the caller marked the
+// blocks, so the rows make the strips; what lies behind the last line is no part of the page.
+StorageError LayOutLines(TiffInstance& tiff, const Attributes& image) {
+  TiffPage& page = tiff.page;
+  if (tiff.codes.Get(SFI_BYTESPERLINE) != image.LineLength()) return SFE_BADLINELEN;
+  const uint64_t size = image.height * image.LineLength();
+  if (page.writePosition - page.DataStart() < size) return SFE_TRUNCATED;
+  const uint64_t stripSize = image.rows * image.LineLength();
+  const size_t strips = image.height == 0 ? 1 : (image.height + image.rows - 1) / image.rows;
+  TARNEL_TRY(TiffAllocOffsets(page, strips, sizeof(uint32_t)));
+  TARNEL_TRY(TiffAllocByteCounts(page, strips, sizeof(uint32_t)));
+  for (uint64_t start = 0; page.Strips() < strips; start += stripSize) {
+    page.offsets.entries.push_back(static_cast<uint32_t>(page.DataStart() + start));
+    page.byteCounts.entries.push_back(static_cast<uint32_t>(std::min(stripSize, size - start)));
   }
+  page.writePosition = page.DataStart() + size;
+  return SFE_NONE;
+}
+
+// A page holds each of its lines in its place. Coded strips cannot be checked line by line, but
+// their number must be what the rows make of the height. (A page of no height keeps what it got,
+// and at least one strip.)
+StorageError SettleStrips(TiffInstance& tiff, const Attributes& image) {
+  TiffPage& page = tiff.page;
+  if (image.key == SFK_NONE) return LayOutLines(tiff, image);
+  if (image.height != 0) {
+    const size_t strips = (image.height + image.rows - 1) / image.rows;
+    if (page.Strips() != strips) return page.Strips() < strips ? SFE_TRUNCATED : SFE_BADDATA;
+  } else if (page.Strips() == 0) {
+    page.offsets.entries.assign(1, static_cast<uint32_t>(page.DataStart()));
+    page.byteCounts.entries.assign(1, 0);
+  }
+  return SFE_NONE;
 }
 
 TiffIfdBlock BuildBlock(const TiffInstance& tiff, const Attributes& image, const Tables& tables) {
@@ -220,7 +244,7 @@ StorageError TiffWriteIfd(TiffInstance& tiff) {
   }
   if (TiffCompressionCode(image.key) == 0) return SFE_BADKEY;
 
-  SettleStrips(page, image);
+  TARNEL_TRY(SettleStrips(tiff, image));
   Tables tables;
   TARNEL_TRY(WriteTable(tiff, page.offsets.entries, tables.offsets));
   TARNEL_TRY(WriteTable(tiff, page.byteCounts.entries, tables.byteCounts));

@@ -17,6 +17,54 @@ using ::testing::ElementsAreArray;
 
 Picture Page(uint32_t seed) { return SamplePicture(50, 12, 1, 1, seed); }
 
+// What a host writes of a page: its lines, or its coded strips, one after the other.
+struct Stream {
+  uint32_t key;
+  uint32_t rows;  // Per strip.
+  Bytes bytes;
+  std::vector<size_t> ends;  // Of each line or strip.
+  StorageError flag;         // Of a block that reaches an end.
+  size_t blockSize;
+
+  // What a seek gives with the line: lines move with their length, coded strips with 0.
+  uint16_t SeekLength() const { return key == SFK_NONE ? blockSize : 0; }
+
+  // Where line or strip `index` starts.
+  size_t Start(size_t index) const { return index == 0 ? 0 : ends.at(index - 1); }
+
+  // Bytes [from, to), in blocks that stop at the ends. The first failure ends it.
+  StorageError Write(const StorageObject& object, size_t from, size_t to) const {
+    while (from < to) {
+      const size_t end = *std::ranges::upper_bound(ends, from);
+      const size_t size = std::min({to, end, from + blockSize}) - from;
+      const auto block = std::span(bytes).subspan(from, size);
+      TARNEL_TRY(object.Write(block, from + size == end ? flag : SFE_NONE).error);
+      from += size;
+    }
+    return SFE_NONE;
+  }
+};
+
+Stream LinesOf(const Picture& picture) {
+  Stream lines{SFK_NONE, 0, picture.pixels, {}, SFE_NONE, picture.LineLength()};
+  for (size_t end = lines.blockSize; end <= lines.bytes.size(); end += lines.blockSize)
+    lines.ends.push_back(end);
+  return lines;
+}
+
+// Group 4 strips of `rows` lines, written in blocks of `blockSize` bytes.
+Stream StripsOf(const Picture& picture, uint32_t rows, size_t blockSize) {
+  Stream coded{SFK_G4, rows, {}, {}, SFS_STRIPEND, blockSize};
+  for (const Bytes& strip : Encode(picture, {COMPRESSION_CCITTFAX4, rows})) {
+    coded.bytes.insert(coded.bytes.end(), strip.begin(), strip.end());
+    coded.ends.push_back(coded.bytes.size());
+  }
+  return coded;
+}
+
+// A bilevel page of 800 by 200 pixels, 100 bytes a line.
+const Picture kTall = SamplePicture(800, 200, 1, 1, 7);
+
 class TiffWriterTest : public PagestorTest {
  protected:
   // The entries of the first directory, in their order.
@@ -354,6 +402,113 @@ TEST_F(TiffWriterTest, AFailedOrInterruptedPageLeavesTheEarlierOnes) {
   }
 }
 
+// A page joins only with each of its lines in its place, wherever the host seeks while it writes.
+TEST_F(TiffWriterTest, ASeekWhileWritingNamesTheLineThatTheNextWriteIs) {
+  const Picture earlier = SamplePicture(800, 200, 1, 1, 8);
+  Picture mixed = kTall;
+  std::copy_n(earlier.pixels.begin(), 50 * 100, mixed.pixels.begin());
+  const Stream lines = LinesOf(kTall);
+  const Stream other = LinesOf(earlier);
+  const Stream coded = StripsOf(kTall, 25, 16);
+  const size_t midStrip3 = coded.Start(3) + 20;
+  const auto line = [](size_t y) { return y * 100; };
+  const auto strip = [&](size_t index) { return coded.Start(index); };
+
+  struct Step {
+    intptr_t seek = -1;  // A seek to this line; else a write of bytes [from, to).
+    size_t from = 0;
+    size_t to = 0;
+    StorageError error = SFE_NONE;
+    const Stream* source = nullptr;  // When it is not the page's own.
+  };
+  const struct {
+    const Stream* stream;
+    std::vector<Step> steps;
+    StorageError closed = SFE_NONE;
+    const Picture* page = &kTall;  // As libtiff reads it, when it joins.
+  } cases[] = {
+      // A seek to the line that the writing has reached goes on; one to an earlier line writes it
+      // again, and one to line 0 starts afresh.
+      {&lines, {{-1, 0, line(50)}, {50}, {-1, line(50), line(200)}}},
+      {&lines, {{-1, 0, line(100), {}, &other}, {50}, {-1, line(50), line(200)}}, {}, &mixed},
+      {&lines, {{-1, 0, line(100), {}, &other}, {0}, {-1, 0, line(200)}}},
+      {&lines, {{-1, 0, line(50) + 30}, {50}, {-1, line(50), line(200)}}},
+      {&coded, {{-1, 0, strip(3)}, {75}, {-1, strip(3), strip(8)}}},
+      {&coded, {{-1, 0, strip(5)}, {25}, {-1, strip(1), strip(8)}}},
+      {&coded, {{-1, 0, midStrip3}, {75}, {-1, midStrip3, strip(8)}}},
+      // A line beyond those written cannot be placed, and a page that lacks lines, or has a strip
+      // that holds none, fails.
+      {&lines,
+       {{-1, 0, line(50)}, {60}, {-1, line(60), line(200), SFE_BADPOSITION}},
+       SFE_TRUNCATED},
+      {&lines, {{50}, {-1, line(50), line(200), SFE_BADPOSITION}}, SFE_TRUNCATED},
+      {&lines, {{-1, 0, line(199)}}, SFE_TRUNCATED},
+      {&coded,
+       {{-1, 0, strip(3)}, {150}, {-1, strip(6), strip(8), SFE_BADPOSITION}},
+       SFE_TRUNCATED},
+      {&coded, {{-1, 0, strip(7)}}, SFE_TRUNCATED},
+      {&coded, {{-1, 0, strip(8)}, {-1, strip(7), strip(8)}}, SFE_BADDATA},
+  };
+  for (int index = 0; const auto& [stream, steps, closed, page] : cases) {
+    SCOPED_TRACE(index++);
+    tiff.Send(SFM_DELETE);
+    ASSERT_EQ(AddPage(tiff, 0, Page(1)), SFE_NONE);
+    SetFormat(tiff, kTall, stream->key);
+    tiff.Set(SFI_ROWSPERSTRIP, stream->rows);
+    ASSERT_EQ(OpenPage(tiff, SFM_OPENWRITE, 2), SFE_NONE);
+    tiff.Send(SFM_SEEK, stream->SeekLength(), 0);
+    for (const auto& [seek, from, to, error, source] : steps) {
+      if (seek >= 0) {
+        EXPECT_EQ(tiff.Send(SFM_SEEK, stream->SeekLength(), seek), StorageReply(seek));
+      } else {
+        EXPECT_EQ((source ? source : stream)->Write(tiff, from, to), error) << from << " to " << to;
+      }
+    }
+    EXPECT_EQ(tiff.Send(SFM_CLOSE).error, closed);
+    std::vector<Picture> expected = {Page(1)};
+    if (closed == SFE_NONE) expected.push_back(*page);
+    EXPECT_EQ(ReadPages(path), expected);
+    EXPECT_EQ(TIFFNumberOfDirectories(OpenTiff(path, "r").get()), expected.size());
+  }
+}
+
+// The host lifts the limit of a full disk, seeks to the line that failed, and goes on.
+TEST_F(TiffWriterTest, AWriteThatFailedCanBeMadeAgainInItsPlace) {
+  for (const uint32_t seed : {1, 2, 3}) ASSERT_EQ(AddPage(tiff, 4, Page(seed)), SFE_NONE);
+  std::vector<Picture> expected = {Page(1), Page(2), Page(3)};
+  const Stream lines = LinesOf(kTall);
+  const Stream coded = StripsOf(kTall, 25, 16);
+  // The disk is full within line 50, or within strip 3 a few blocks after its start.
+  for (const auto& [stream, line, index] : {std::tuple{&lines, 50, 50}, {&coded, 75, 3}}) {
+    SCOPED_TRACE(stream->key);
+    const size_t resumeAt = stream->Start(index);
+    const rlim_t size = std::filesystem::file_size(path);
+    auto writer = Process::Fork([&, stream = stream, line = line] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{};
+      ::getrlimit(RLIMIT_FSIZE, &limit);
+      const rlim_t hard = limit.rlim_max;
+      constexpr rlim_t kDirectoryBlock = 760;  // The data starts behind it.
+      limit.rlim_cur = size + 1 + kDirectoryBlock + resumeAt + 40;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      SetFormat(tiff, kTall, stream->key);
+      tiff.Set(SFI_ROWSPERSTRIP, stream->rows);
+      OpenPage(tiff, SFM_OPENWRITE, 9);
+      tiff.Send(SFM_SEEK, stream->SeekLength(), 0);
+      if (stream->Write(tiff, 0, stream->bytes.size()) != SFE_WRITE) return 1;
+      if (stream->Write(tiff, resumeAt, stream->bytes.size()) != SFE_WRITE) return 2;
+      limit.rlim_cur = hard;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      if (tiff.Send(SFM_SEEK, stream->SeekLength(), line) != StorageReply(line)) return 3;
+      if (stream->Write(tiff, resumeAt, stream->bytes.size()) != SFE_NONE) return 4;
+      return tiff.Send(SFM_CLOSE).error == SFE_NONE ? 0 : 5;
+    });
+    EXPECT_EQ(writer.Wait(), 0);
+    expected.push_back(kTall);
+    EXPECT_EQ(ReadPages(path), expected);
+  }
+}
+
 TEST_F(TiffWriterTest, RefusesWritesThatWouldStoreSomethingWrong) {
   const Bytes data(8);
   Craft({{TIFFTAG_COMPRESSION, Short(COMPRESSION_CCITTFAX4)}});
@@ -375,7 +530,15 @@ TEST_F(TiffWriterTest, RefusesWritesThatWouldStoreSomethingWrong) {
   }
   tiff.Set(SFI_WIDTH, 65536);
   EXPECT_EQ(tiff.Send(SFM_CLOSE), SFE_BADVALUE);
-  EXPECT_EQ(GetFile(kName), before);
+
+  // Lines longer than the width makes them would all be out of their places.
+  SetFormat(tiff, Page(1), SFK_NONE);
+  tiff.Set(SFI_BYTESPERLINE, Page(1).LineLength() + 1);
+  ASSERT_EQ(OpenPage(tiff, SFM_OPENWRITE, 2), SFE_NONE);
+  tiff.Send(SFM_SEEK, Page(1).LineLength() + 1);
+  ASSERT_EQ(WriteBlocks(tiff, Bytes(Page(1).height * (Page(1).LineLength() + 1)), 100), 0);
+  EXPECT_EQ(tiff.Send(SFM_CLOSE), SFE_BADLINELEN);
+  EXPECT_EQ(GetFile(kName).substr(0, before.size()), before);  // The lines lie behind, unlinked.
 }
 
 TEST_F(TiffWriterTest, ASeekStartsTheDataAfreshAndStripsAreLimited) {
