@@ -60,8 +60,9 @@ struct Steering {
   }
 };
 
-// Writes the input's first bytes as the coded strips of a new page, in blocks that the steering
-// sizes and marks, then reads the page back. Now and then the page makes a file of its own.
+// Writes the input's first bytes as the data of a new page, lines or coded strips, in blocks that
+// the steering sizes and marks, and seeks now and then in between; then reads the page back. Now
+// and then the page makes a file of its own.
 void AddCodedPage(const StorageObject& tiff, std::span<const uint8_t> input,
                   const std::string& ownFile) {
   constexpr std::array kKeys = {SFK_G4, SFK_G3, SFK_G32D, SFK_CCITTRLE, SFK_PACKBITS, SFK_NONE};
@@ -71,7 +72,8 @@ void AddCodedPage(const StorageObject& tiff, std::span<const uint8_t> input,
   const uint8_t height = steering.Byte();
   const uint8_t shape = steering.Byte();
   const Picture picture{width, height, static_cast<uint16_t>(shape & 1 ? 8 : 1)};
-  if (SetFormat(tiff, picture, kKeys[shape / 2 % kKeys.size()])) return;
+  const uint32_t key = kKeys[shape / 2 % kKeys.size()];
+  if (SetFormat(tiff, picture, key)) return;
   tiff.Set(SFI_ROWSPERSTRIP, steering.Byte() % 8);
   const intptr_t page = steering.Byte() % (kPages + 1);
   if (steering.Byte() % 4 == 0) {
@@ -79,10 +81,15 @@ void AddCodedPage(const StorageObject& tiff, std::span<const uint8_t> input,
     tiff.Set(SFI_FILENAME, AsParam(ownFile.c_str()));
   }
   if (OpenPage(tiff, SFM_OPENWRITE, page) != SFE_NONE) return;
-  tiff.Send(SFM_SEEK);
+  const uint16_t lineLength = key == SFK_NONE ? picture.LineLength() : 0;
+  tiff.Send(SFM_SEEK, lineLength);
   auto data = input.first(std::min<size_t>(input.size(), 512));
   while (!data.empty()) {
     const uint8_t block = steering.Byte();
+    if (block % 5 == 4) {
+      tiff.Send(SFM_SEEK, lineLength, steering.Byte());
+      continue;
+    }
     const auto piece = data.first(std::min<size_t>(data.size(), block / 4 + 1));
     data = data.subspan(piece.size());
     tiff.Write(piece, kFlags[block % kFlags.size()]);

@@ -139,9 +139,12 @@ void Step(const StorageObject& ram, const HostHandles& host, Input& input) {
     case kStepPalette:
       SetPalette(ram, input);
       break;
-    case kStepPaletteCount:
-      ram.Set(SFI_PALETTECOUNT, input.Number());
+    case kStepPaletteCount: {
+      const uint16_t count = input.Number();
+      ram.Set(SFI_PALETTECOUNT, count);
+      if (ram.Get(SFI_PALETTECOUNT).result != count) std::abort();
       break;
+    }
     case kStepPaletteHandle:
       SetPaletteHandle(ram, host, input.Number());
       break;
