@@ -25,23 +25,16 @@ Error HoldForNameChange(std::string_view path, const std::string& native, File& 
   return hold.Open(path, Access::kRead, Share::kExclusive);
 }
 
-// Fills the hidden file `name`, open as `created`, and lets it take the place of `native`.
-Error FillAndMove(std::string_view path, const std::string& native, const std::string& name,
-                  const Descriptor& created, std::span<const std::byte> content) {
+// Fills the hidden file `name` for `path`. The faults are asked with the caller's path, so that a
+// test can make the writing of that file fail.
+Error Fill(std::string_view path, const std::string& name, std::span<const std::byte> content) {
   TARNEL_TRY(InjectedFault(Operation::kWrite, path));
   File file;
   TARNEL_TRY(file.Open(name, Access::kWrite, Share::kExclusive));
   TARNEL_TRY(file.Write(content));
+  TARNEL_TRY(InjectedFault(Operation::kSync, path));
   TARNEL_TRY(file.Sync());
-  TARNEL_TRY(file.Close());
-
-  if (struct stat old{}; ::stat(native.c_str(), &old) == 0) {
-    // Keeps writers off the old file; those who only read it finish undisturbed.
-    TARNEL_TRY(file.Open(path, Access::kWrite, Share::kDenyWrite));
-    TARNEL_TRY(TakeRightsOf(created, old));
-  }
-  TARNEL_TRY(InjectedFault(Operation::kRename, path));
-  return Check(std::rename(name.c_str(), native.c_str()));
+  return file.Close();
 }
 
 // Makes the directories of `native` from the first that is missing on.
@@ -113,7 +106,8 @@ Error ReadFile(std::string_view path, std::string& content) {
   return file.Close();
 }
 
-Error ReplaceFile(std::string_view path, std::span<const std::byte> content) {
+Error Replacement::Prepare(std::string_view path, std::span<const std::byte> content) {
+  Drop();
   // A symbolic link stays, and what it points to is replaced.
   std::string native = NativePath(path);
   std::error_code missing;
@@ -122,9 +116,42 @@ Error ReplaceFile(std::string_view path, std::span<const std::byte> content) {
   Descriptor created;
   std::string hiddenName;
   TARNEL_TRY(CreateSibling(native, created, hiddenName));
-  const Error error = FillAndMove(path, native, hiddenName, created, content);
-  if (error != Error::kNone) ::unlink(hiddenName.c_str());
-  return error;
+  if (const Error error = Fill(path, hiddenName, content); error != Error::kNone) {
+    ::unlink(hiddenName.c_str());
+    return error;
+  }
+  path_ = path;
+  native_ = std::move(native);
+  hiddenName_ = std::move(hiddenName);
+  created_ = std::move(created);
+  return Error::kNone;
+}
+
+Error Replacement::Place() {
+  if (!IsPrepared()) return Error::kNone;
+  File old;
+  if (struct stat status{}; ::stat(native_.c_str(), &status) == 0) {
+    // Keeps writers off the old file; those who only read it finish undisturbed.
+    TARNEL_TRY(old.Open(path_, Access::kWrite, Share::kDenyWrite));
+    TARNEL_TRY(TakeRightsOf(created_, status));
+  }
+  TARNEL_TRY(InjectedFault(Operation::kRename, path_));
+  TARNEL_TRY(Check(std::rename(hiddenName_.c_str(), native_.c_str())));
+  hiddenName_.clear();
+  created_ = {};
+  return Error::kNone;
+}
+
+void Replacement::Drop() {
+  if (IsPrepared()) ::unlink(hiddenName_.c_str());
+  hiddenName_.clear();
+  created_ = {};
+}
+
+Error ReplaceFile(std::string_view path, std::span<const std::byte> content) {
+  Replacement replacement;
+  TARNEL_TRY(replacement.Prepare(path, content));
+  return replacement.Place();
 }
 
 Error Remove(std::string_view path) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/os/bytes.h"
+#include "platform/os/descriptor.h"
 #include "platform/os/error.h"
 #include "platform/os/file.h"
 
@@ -40,6 +41,35 @@ Error ReadFile(std::string_view path, std::string& content);
 // leaves the old. An existing file keeps its permissions and, as far as this user can give them,
 // its owner and group; one whose holder writes it or denies writers gives kSharingViolation.
 Error ReplaceFile(std::string_view path, std::span<const std::byte> content);
+
+// New content for a file, written whole and flushed to the disk beside it under a hidden name, that
+// takes the file's place only when told to. Until then the file keeps what it had, and so it does
+// when the replacement is dropped: destroying it removes what it prepared and did not place.
+class Replacement {
+ public:
+  Replacement() = default;
+  Replacement(const Replacement&) = delete;
+  Replacement& operator=(const Replacement&) = delete;
+  ~Replacement() { Drop(); }
+
+  // Drops what was prepared before. A failure leaves nothing prepared and nothing beside the file.
+  Error Prepare(std::string_view path, std::span<const std::byte> content);
+
+  // Gives the file the prepared content in one step, as ReplaceFile does. A failure leaves the file
+  // as it was and the content prepared, to be placed again. Without prepared content there is
+  // nothing to do.
+  Error Place();
+
+  bool IsPrepared() const { return !hiddenName_.empty(); }
+
+ private:
+  void Drop();
+
+  std::string path_;
+  std::string native_;
+  std::string hiddenName_;
+  Descriptor created_;
+};
 
 // Removes a file or a symbolic link. A file that is held gives kSharingViolation.
 Error Remove(std::string_view path);

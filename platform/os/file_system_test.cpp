@@ -126,14 +126,41 @@ TEST_F(FileSystemTest, ReplaceKeepsTheOwner) {
   EXPECT_EQ(std::pair(status.st_uid, status.st_gid), std::pair(kSomebody, kSomebody));
 }
 
+// The faults are asked with the file's own path, the flush's too, though the data goes to a hidden
+// file beside it.
 TEST_F(FileSystemTest, AFailedReplaceLeavesTheOldFileAndNoOther) {
   test::PutFile("C:\\A", "old");
   for (const Operation operation : {Operation::kWrite, Operation::kSync, Operation::kRename}) {
-    const test::ScopedFault fault(operation, "", Error::kDiskFull);
+    const test::ScopedFault fault(operation, "C:\\A", Error::kDiskFull);
     EXPECT_EQ(ReplaceFile("C:\\A", TextBytes("new")), Error::kDiskFull);
     EXPECT_EQ(test::GetFile("C:\\A"), "old");
     EXPECT_THAT(FindFiles("C:\\*.*", kFindHidden), testing::ElementsAre("A"));
   }
+}
+
+TEST_F(FileSystemTest, APreparedReplacementTakesThePlaceOnlyWhenPlaced) {
+  test::PutFile("C:\\A", "old");
+  const auto names = [] { return FindFiles("C:\\*.*", kFindHidden); };
+  {
+    Replacement dropped;
+    ASSERT_EQ(dropped.Prepare("C:\\A", TextBytes("dropped")), Error::kNone);
+    EXPECT_EQ(names().size(), 2U);
+  }
+  EXPECT_THAT(names(), testing::ElementsAre("A"));
+
+  Replacement replacement;
+  ASSERT_EQ(replacement.Prepare("C:\\A", TextBytes("new")), Error::kNone);
+  EXPECT_EQ(test::GetFile("C:\\A"), "old");
+  {
+    const test::ScopedFault fault(Operation::kRename, "C:\\A", Error::kAccessDenied);
+    EXPECT_EQ(replacement.Place(), Error::kAccessDenied);
+  }
+  EXPECT_EQ(test::GetFile("C:\\A"), "old");
+  EXPECT_TRUE(replacement.IsPrepared());
+  EXPECT_EQ(replacement.Place(), Error::kNone);
+  EXPECT_EQ(test::GetFile("C:\\A"), "new");
+  EXPECT_THAT(names(), testing::ElementsAre("A"));
+  EXPECT_EQ(replacement.Place(), Error::kNone);  // Nothing left to place.
 }
 
 }  // namespace

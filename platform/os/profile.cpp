@@ -148,13 +148,14 @@ Profile ReadProfile(std::string_view file) {
   return ReadFile(ProfilePath(file), content) == Error::kNone ? Profile(content) : Profile();
 }
 
-Error UpdateProfile(std::string_view file, const std::function<void(Profile&)>& change) {
+Error ProfileChange::Prepare(std::string_view file, const std::function<void(Profile&)>& change) {
+  turn_ = {};
   const std::string path = ProfilePath(file);
 
   // Writers take turns on the directory, since the file may be missing and each of them replaces
   // it.
   const std::string parent = ParentOf(NativePath(path));
-  const Descriptor directory(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Descriptor directory(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   TARNEL_TRY(CheckPath(directory.get(), parent));
   TARNEL_TRY(TakeTurn(directory));
 
@@ -162,7 +163,21 @@ Error UpdateProfile(std::string_view file, const std::function<void(Profile&)>& 
   if (const Error error = ReadFile(path, content); error != Error::kFileNotFound) TARNEL_TRY(error);
   Profile profile(content);
   change(profile);
-  return ReplaceFile(path, TextBytes(profile.Content()));
+  TARNEL_TRY(replacement_.Prepare(path, TextBytes(profile.Content())));
+  turn_ = std::move(directory);
+  return Error::kNone;
+}
+
+Error ProfileChange::Place() {
+  TARNEL_TRY(replacement_.Place());
+  turn_ = {};
+  return Error::kNone;
+}
+
+Error UpdateProfile(std::string_view file, const std::function<void(Profile&)>& change) {
+  ProfileChange update;
+  TARNEL_TRY(update.Prepare(file, change));
+  return update.Place();
 }
 
 std::string GetProfileString(std::string_view file, std::string_view section, std::string_view key,

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/descriptor.h"
 #include "platform/os/error.h"
+#include "platform/os/file_system.h"
 
 namespace tarnel::os {
 
@@ -55,6 +57,24 @@ Profile ReadProfile(std::string_view file);
 // turn within 10 seconds, as behind a writer that is stopped, gives kSharingViolation. A failure
 // leaves the file alone.
 Error UpdateProfile(std::string_view file, const std::function<void(Profile&)>& change);
+
+// UpdateProfile in two steps, so that the change can stand or fall with another one: Prepare writes
+// the new content beside the file, and Place puts it in the file's place. In between the file's
+// other writers wait for their turn, so nothing comes between what was read and what is placed.
+// Dropping a prepared change leaves the file alone.
+class ProfileChange {
+ public:
+  // Once for each object. A failure leaves nothing prepared.
+  Error Prepare(std::string_view file, const std::function<void(Profile&)>& change);
+
+  // Ends the turn, unless it fails: then the file is as it was and the change still prepared.
+  // Without a prepared change there is nothing to do.
+  Error Place();
+
+ private:
+  Descriptor turn_;  // The directory, locked.
+  Replacement replacement_;
+};
 
 std::string GetProfileString(std::string_view file, std::string_view section, std::string_view key,
                              std::string_view fallback = {});

@@ -57,6 +57,28 @@ TEST_F(ProfileTest, AFileThatCannotBeReadIsNotReplaced) {
   EXPECT_EQ(test::GetFile("C:\\WINDOWS\\APP.INI"), "[Main]\r\nKey=1\r\n");
 }
 
+// The change stands or falls with something else, which nobody may come between.
+TEST_F(ProfileTest, APreparedChangeTakesEffectWhenPlacedAndKeepsTheOtherWritersWaiting) {
+  test::PutFile("C:\\WINDOWS\\APP.INI", "[Main]\r\nKey=1\r\n");
+  const auto set = [](std::string_view value) {
+    return [value](Profile& profile) { profile.Set("Main", "Key", value); };
+  };
+  {
+    ProfileChange dropped;
+    ASSERT_EQ(dropped.Prepare("APP.INI", set("2")), Error::kNone);
+  }
+  EXPECT_EQ(GetProfileString("APP.INI", "Main", "Key"), "1");
+
+  ProfileChange change;
+  ASSERT_EQ(change.Prepare("APP.INI", set("3")), Error::kNone);
+  EXPECT_EQ(GetProfileString("APP.INI", "Main", "Key"), "1");
+  EXPECT_EQ(WriteProfileString("APP.INI", "Main", "Other", "4"), Error::kSharingViolation);
+  EXPECT_EQ(change.Place(), Error::kNone);
+  EXPECT_EQ(WriteProfileString("APP.INI", "Main", "Other", "4"), Error::kNone);
+  EXPECT_EQ(test::GetFile("C:\\WINDOWS\\APP.INI"), "[Main]\r\nKey=3\r\nOther=4\r\n");
+  EXPECT_THAT(FindFiles("C:\\WINDOWS\\*.*", kFindHidden), testing::ElementsAre("APP.INI"));
+}
+
 TEST_F(ProfileTest, ProgramsThatWriteAtOnceLoseNothing) {
   constexpr size_t kWriters = 6;
   constexpr size_t kKeysEach = 15;
