@@ -93,9 +93,16 @@ ResultCode Read(std::string_view file, os::Profile& profile) {
   return os::IsMissing(error) ? kOk : VlxFileExceptionCode(error);
 }
 
-ResultCode Update(std::string_view file, const std::function<void(os::Profile&)>& change) {
+ResultCode Prepare(std::string_view file, const std::function<void(os::Profile&)>& edit,
+                   os::ProfileChange& change) {
   TARNEL_TRY(VlxFileExceptionCode(os::MakeDirectories(LastDirectoryTrim(file))));
-  return VlxFileExceptionCode(os::UpdateProfile(file, change));
+  return VlxFileExceptionCode(change.Prepare(file, edit));
+}
+
+ResultCode Update(std::string_view file, const std::function<void(os::Profile&)>& edit) {
+  os::ProfileChange change;
+  TARNEL_TRY(Prepare(file, edit, change));
+  return VlxFileExceptionCode(change.Place());
 }
 
 }  // namespace
@@ -132,19 +139,28 @@ ResultCode ReadFolderLevels(std::string_view file, FolderLevels& levels) {
 }
 
 ResultCode WriteFolderLevels(std::string_view file, const FolderLevels& levels) {
+  os::ProfileChange change;
+  TARNEL_TRY(PrepareFolderLevels(file, levels, change));
+  return VlxFileExceptionCode(change.Place());
+}
+
+ResultCode PrepareFolderLevels(std::string_view file, const FolderLevels& levels,
+                               os::ProfileChange& change) {
   if (levels.empty()) {
     os::Profile stored;
     TARNEL_TRY(Read(file, stored));
     if (stored.Sections().empty()) return kOk;
-    return Update(file, [](os::Profile& profile) { profile.RemoveSection(kFolder); });
+    return Prepare(
+        file, [](os::Profile& profile) { profile.RemoveSection(kFolder); }, change);
   }
-  return Update(file, [&](os::Profile& profile) {
+  const auto edit = [&](os::Profile& profile) {
     for (const std::string& key : profile.Keys(kFolder)) {
       if (IsLevelKey(key)) profile.RemoveKey(kFolder, key);
     }
     profile.Set(kFolder, kLevelCountKey, std::to_string(levels.size()));
     for (size_t i = 0; i < levels.size(); ++i) WriteLevel(profile, i + 1, levels[i]);
-  });
+  };
+  return Prepare(file, edit, change);
 }
 
 }  // namespace tarnel::vilinker

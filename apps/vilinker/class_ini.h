@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lib/vlx/result.h"
+#include "platform/os/profile.h"
 #include "platform/release/release_setup.h"
 
 namespace tarnel::vilinker {
@@ -41,5 +42,10 @@ ResultCode ReadFolderLevels(std::string_view file, FolderLevels& levels);
 
 // Without levels, the whole section goes.
 ResultCode WriteFolderLevels(std::string_view file, const FolderLevels& levels);
+
+// The same in two steps: this one writes the new content beside the file, and `change.Place()`
+// puts it in place. A change that is not needed is left unprepared.
+ResultCode PrepareFolderLevels(std::string_view file, const FolderLevels& levels,
+                               os::ProfileChange& change);
 
 }  // namespace tarnel::vilinker

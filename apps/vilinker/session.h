@@ -21,6 +21,9 @@ inline constexpr std::string_view kReleaseIni = "trnrel.ini";
 inline constexpr std::string_view kIniProblem =
     "A problem occured while accessing an initialization file.";
 inline constexpr std::string_view kDatabaseProblem = "Error updating the database.";
+inline constexpr std::string_view kIniNotReplaced =
+    "The database was updated, but a problem occurred while replacing the initialization file, "
+    "which still holds the folder levels as they were.";
 
 enum class ProcessingState : int16_t { kNone, kUpdate, kAdd, kDelete, kDeleteObsolete };
 

@@ -3,23 +3,51 @@
 #include <algorithm>
 
 namespace tarnel::vilinker {
+namespace {
 
-ResultCode VIDocLinksSave(Session& session, const release::ReleaseSetup& setup) {
-  const auto save = [&] { return session.RSetup1.SaveSetup(setup); };
-  TARNEL_TRY(session.Trap("vilinker.bas:VIDocLinksSave", save, kDatabaseProblem));
-  if (session.outcome == HOSTCODE_NOT_ADDED) session.outcome = HOSTCODE_SAVED;
-  return kOk;
+constexpr std::string_view kFolderProcedure = "vilinker.Bas:VIFolderLinksSave";
+
+using DatabaseHalf = std::function<ResultCode(const release::BeforeCommit&)>;
+using IniHalf = std::function<ResultCode(os::ProfileChange&)>;
+
+// Runs `databaseHalf` as the procedure's body. It is to run `iniHalf`'s preparation as its
+// transaction's last step, and what it prepared is placed once the transaction has committed. A
+// failure of the INI file's half is shown only after the transaction has ended, so that no box
+// waits on the user while the setup's records are locked.
+ResultCode StoreWhole(Session& session, std::string_view procedure,
+                      const DatabaseHalf& databaseHalf, const IniHalf& iniHalf) {
+  os::ProfileChange change;
+  ResultCode prepared = kOk;
+  const auto store = [&] {
+    const ResultCode result = databaseHalf([&] { return prepared = iniHalf(change); });
+    return prepared == kOk ? result : kEnded;
+  };
+  const ResultCode stored = session.Trap(procedure, store, kDatabaseProblem);
+  if (prepared != kOk) {
+    return session.Trap(
+        kFolderProcedure, [&] { return prepared; }, kIniProblem);
+  }
+  TARNEL_TRY(stored);
+  const auto place = [&] { return VlxFileExceptionCode(change.Place()); };
+  return session.Trap(kFolderProcedure, place, kIniNotReplaced);
 }
 
-ResultCode VIFolderLinksSave(Session& session, const FolderLevels& levels) {
-  const auto save = [&] { return WriteFolderLevels(session.classIni, levels); };
-  return session.Trap("vilinker.Bas:VIFolderLinksSave", save, kIniProblem);
+IniHalf VIFolderLinksSave(const Session& session, const FolderLevels& levels) {
+  return [&session, &levels](os::ProfileChange& change) {
+    return PrepareFolderLevels(session.classIni, levels, change);
+  };
 }
+
+}  // namespace
 
 ResultCode ReleaseSetupStore(Session& session, const release::ReleaseSetup& setup,
                              const FolderLevels& levels) {
-  TARNEL_TRY(VIDocLinksSave(session, setup));
-  TARNEL_TRY(VIFolderLinksSave(session, levels));
+  const auto save = [&](const release::BeforeCommit& beforeCommit) {
+    return session.RSetup1.SaveSetup(setup, beforeCommit);
+  };
+  TARNEL_TRY(
+      StoreWhole(session, "vilinker.bas:VIDocLinksSave", save, VIFolderLinksSave(session, levels)));
+  if (session.outcome == HOSTCODE_NOT_ADDED) session.outcome = HOSTCODE_SAVED;
   if (session.outcome == HOSTCODE_OBSOLETE_DELETE_FAILED) {
     session.outcome = HOSTCODE_OBSOLETE_DELETED;
   }
@@ -28,28 +56,27 @@ ResultCode ReleaseSetupStore(Session& session, const release::ReleaseSetup& setu
 
 ResultCode ReleaseSetupDelete(Session& session) {
   session.outcome = HOSTCODE_DELETE_FAILED;
-  const auto remove = [&] { return session.RSetup1.DeleteSetup(); };
-  TARNEL_TRY(session.Trap("vilinker.bas:ReleaseSetupDelete", remove, kDatabaseProblem));
-  TARNEL_TRY(VIFolderLinksSave(session, {}));
+  const auto remove = [&](const release::BeforeCommit& beforeCommit) {
+    return session.RSetup1.DeleteSetup(beforeCommit);
+  };
+  const FolderLevels none;
+  TARNEL_TRY(StoreWhole(session, "vilinker.bas:ReleaseSetupDelete", remove,
+                        VIFolderLinksSave(session, none)));
   session.outcome = HOSTCODE_DELETED;
   return kOk;
 }
 
 ResultCode ObsoleteLinksDelete(Session& session, bool& complete) {
-  constexpr std::string_view kProcedure = "vilinker.bas:ObsoleteLinksDelete";
   session.outcome = HOSTCODE_OBSOLETE_DELETE_FAILED;
 
   release::Items fields;
   std::optional<release::ReleaseSetup> setup;
-  const auto dropDocumentLinks = [&] {
+  const auto dropDocumentLinks = [&](const release::BeforeCommit& beforeCommit) {
     TARNEL_TRY(session.RSetup1.ListIndexFields(fields));
-    TARNEL_TRY(session.RSetup1.KeepLinksTo(fields));
-    return session.RSetup1.LoadSetup(setup);
+    return session.RSetup1.KeepLinksTo(fields, setup, beforeCommit);
   };
-  TARNEL_TRY(session.Trap(kProcedure, dropDocumentLinks, kDatabaseProblem));
-
   FolderLevels levels;
-  const auto dropFolderLinks = [&] {
+  const auto dropFolderLinks = [&](os::ProfileChange& change) {
     TARNEL_TRY(ReadFolderLevels(session.classIni, levels));
     size_t dropped = 0;
     for (release::LinkedClass& level : levels) {
@@ -57,9 +84,10 @@ ResultCode ObsoleteLinksDelete(Session& session, bool& complete) {
         return release::FindById(fields, link.indexField.id) == nullptr;
       });
     }
-    return dropped == 0 ? kOk : VIFolderLinksSave(session, levels);
+    return dropped == 0 ? kOk : PrepareFolderLevels(session.classIni, levels, change);
   };
-  TARNEL_TRY(session.Trap(kProcedure, dropFolderLinks, kIniProblem));
+  TARNEL_TRY(
+      StoreWhole(session, "vilinker.bas:ObsoleteLinksDelete", dropDocumentLinks, dropFolderLinks));
 
   // Without a setup there is nothing for a save to refuse.
   complete = !setup || (setup->documents.IsComplete() &&

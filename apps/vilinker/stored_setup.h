@@ -1,5 +1,7 @@
-// Changing what is stored for the class: the capture database first, and only then its INI file.
-// Each procedure keeps the session's outcome up to date, and has shown its failure.
+// Changing what is stored for the class. A change is whole or not at all: the new content of the
+// class's INI file is written beside it as the last step of the database's transaction, and takes
+// its place once the transaction has committed. Each procedure keeps the session's outcome up to
+// date, and has shown its failure.
 #pragma once
 
 #include "apps/vilinker/class_ini.h"
@@ -7,13 +9,8 @@
 
 namespace tarnel::vilinker {
 
-// The setup with the links of its documents, in one transaction.
-ResultCode VIDocLinksSave(Session& session, const release::ReleaseSetup& setup);
-
-// No levels stands for automatic foldering switched off.
-ResultCode VIFolderLinksSave(Session& session, const FolderLevels& levels);
-
-// Both, as the settings form saves them: the database first, then the INI file.
+// The setup with the links of its documents, and the folder levels, as the settings form saves
+// them. No levels stands for automatic foldering switched off.
 ResultCode ReleaseSetupStore(Session& session, const release::ReleaseSetup& setup,
                              const FolderLevels& levels);
 

@@ -77,6 +77,22 @@ ResultCode ZEPHRSetup::OpenDocClass(std::string_view databaseDirectory,
               os::Format("The capture database has no document class %08X.", docClassId));
 }
 
+ResultCode ZEPHRSetup::SaveSetup(const ReleaseSetup& setup, const BeforeCommit& beforeCommit) {
+  return Change([&](const BeforeCommit& step) { return Records().Save(setup, step); },
+                beforeCommit);
+}
+
+ResultCode ZEPHRSetup::DeleteSetup(const BeforeCommit& beforeCommit) {
+  return Change([&](const BeforeCommit& step) { return Records().Delete(step); }, beforeCommit);
+}
+
+ResultCode ZEPHRSetup::KeepLinksTo(const Items& fields, std::optional<ReleaseSetup>& setup,
+                                   const BeforeCommit& beforeCommit) {
+  return Change(
+      [&](const BeforeCommit& step) { return Records().KeepLinksTo(fields, setup, step); },
+      beforeCommit);
+}
+
 ResultCode ZEPHRSetup::Reach(std::string_view name, const LibraryServer*& server) {
   TARNEL_TRY(CreateDepot());
   server = FindByName(depot_.servers(), name);
@@ -116,6 +132,13 @@ ResultCode ZEPHRSetup::Note(ResultCode databaseResult) {
   const std::string text = VlxFormatMessage(messages_, databaseResult);
   return Fail(databaseResult,
               text.empty() ? os::Format("Capture database error 0x%08X.", databaseResult) : text);
+}
+
+ResultCode ZEPHRSetup::Change(const std::function<ResultCode(const BeforeCommit&)>& change,
+                              const BeforeCommit& beforeCommit) {
+  ResultCode callers = kOk;
+  const ResultCode result = change([&] { return callers = beforeCommit ? beforeCommit() : kOk; });
+  return callers != kOk ? callers : Note(result);
 }
 
 ResultCode ZEPHRSetup::Fail(ResultCode code, std::string text) {

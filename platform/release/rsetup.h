@@ -53,9 +53,11 @@ class ZEPHRSetup {
 
   ResultCode ListIndexFields(Items& fields) { return Note(Records().ListIndexFields(fields)); }
   ResultCode LoadSetup(std::optional<ReleaseSetup>& setup) { return Note(Records().Load(setup)); }
-  ResultCode SaveSetup(const ReleaseSetup& setup) { return Note(Records().Save(setup)); }
-  ResultCode DeleteSetup() { return Note(Records().Delete()); }
-  ResultCode KeepLinksTo(const Items& fields) { return Note(Records().KeepLinksTo(fields)); }
+  // A failure of `beforeCommit` is returned as it is, and is not kept as the control's.
+  ResultCode SaveSetup(const ReleaseSetup& setup, const BeforeCommit& beforeCommit = {});
+  ResultCode DeleteSetup(const BeforeCommit& beforeCommit = {});
+  ResultCode KeepLinksTo(const Items& fields, std::optional<ReleaseSetup>& setup,
+                         const BeforeCommit& beforeCommit = {});
 
   // ---- The last failure
 
@@ -65,6 +67,8 @@ class ZEPHRSetup {
  private:
   ResultCode Fail(ResultCode code, std::string text);
   ResultCode Note(ResultCode databaseResult);
+  ResultCode Change(const std::function<ResultCode(const BeforeCommit&)>& change,
+                    const BeforeCommit& beforeCommit);
   SetupRecords Records() { return {database_, docClassId_}; }
 
   ResultCode Reach(std::string_view name, const LibraryServer*& server);

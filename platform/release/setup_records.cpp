@@ -125,13 +125,23 @@ class SetupAccess {
     return result == LMR_NOT_FOUND ? kOk : result;
   }
 
-  ResultCode DeleteLinksExceptTo(const Items& fields) {
+  // Hands each link that it keeps to `kept`.
+  ResultCode DeleteLinksExceptTo(const Items& fields,
+                                 const std::function<void(const FieldLink&)>& kept = {}) {
     return LmrForEach(columns, [&] {
-      return FindById(fields, columns.record.columnId) != nullptr ? kOk : columns.Delete(kKeepOpen);
+      if (FindById(fields, columns.record.columnId) == nullptr) return columns.Delete(kKeepOpen);
+      if (kept) kept(DecodeLink(columns.record));
+      return kOk;
     });
   }
 
-  ResultCode Commit() {
+  ResultCode Commit(const BeforeCommit& beforeCommit) {
+    if (const ResultCode result = beforeCommit ? beforeCommit() : kOk; result != kOk) {
+      // Closing would commit what this transaction has done so far.
+      release.AbortTransaction();
+      columns.AbortTransaction();
+      return result;
+    }
     TARNEL_TRY(columns.Close(kCloseKeep));
     return release.Close(kCloseEnd);
   }
@@ -203,7 +213,7 @@ ResultCode SetupRecords::Load(std::optional<ReleaseSetup>& setup) {
   return kOk;
 }
 
-ResultCode SetupRecords::Save(const ReleaseSetup& setup) {
+ResultCode SetupRecords::Save(const ReleaseSetup& setup, const BeforeCommit& beforeCommit) {
   SetupAccess access;
   TARNEL_TRY(access.Open(database_, docClassId_, kOpenUpdate));
   bool found = false;
@@ -217,22 +227,32 @@ ResultCode SetupRecords::Save(const ReleaseSetup& setup) {
     access.columns.record = EncodeLink(docClassId_, link);
     TARNEL_TRY(access.columns.Add(kKeepOpen));
   }
-  return access.Commit();
+  return access.Commit(beforeCommit);
 }
 
-ResultCode SetupRecords::Delete() {
+ResultCode SetupRecords::Delete(const BeforeCommit& beforeCommit) {
   SetupAccess access;
   TARNEL_TRY(access.Open(database_, docClassId_, kOpenUpdate));
   TARNEL_TRY(LmrForEach(access.release, [&] { return access.release.Delete(kKeepOpen); }));
   TARNEL_TRY(access.DeleteLinksExceptTo({}));
-  return access.Commit();
+  return access.Commit(beforeCommit);
 }
 
-ResultCode SetupRecords::KeepLinksTo(const Items& fields) {
+ResultCode SetupRecords::KeepLinksTo(const Items& fields, std::optional<ReleaseSetup>& setup,
+                                     const BeforeCommit& beforeCommit) {
+  setup.reset();
   SetupAccess access;
   TARNEL_TRY(access.Open(database_, docClassId_, kOpenUpdate));
-  TARNEL_TRY(access.DeleteLinksExceptTo(fields));
-  return access.Commit();
+  bool found = false;
+  TARNEL_TRY(access.ReadRelease(found));
+  std::optional<ReleaseSetup> kept;
+  if (found) kept = Decode(access.release.record);
+  TARNEL_TRY(access.DeleteLinksExceptTo(fields, [&](const FieldLink& link) {
+    if (kept) kept->documents.links.push_back(link);
+  }));
+  TARNEL_TRY(access.Commit(beforeCommit));
+  setup = std::move(kept);
+  return kOk;
 }
 
 }  // namespace tarnel::release

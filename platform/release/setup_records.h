@@ -11,6 +11,7 @@
 // field.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "lib/lmr/lmrdb.h"
@@ -18,6 +19,10 @@
 #include "platform/release/release_setup.h"
 
 namespace tarnel::release {
+
+// The last step of a change's transaction, as of something that must stand or fall with it: its
+// failure aborts the transaction.
+using BeforeCommit = std::function<ResultCode()>;
 
 // Every operation holds its locks only while it runs, and every change is one transaction.
 class SetupRecords {
@@ -33,11 +38,14 @@ class SetupRecords {
   // Nothing when the class has no setup. The links' index fields come without their names.
   ResultCode Load(std::optional<ReleaseSetup>& setup);
 
-  ResultCode Save(const ReleaseSetup& setup);
-  ResultCode Delete();
+  ResultCode Save(const ReleaseSetup& setup, const BeforeCommit& beforeCommit = {});
+  ResultCode Delete(const BeforeCommit& beforeCommit = {});
 
-  // Deletes the links to index fields that are not among `fields`.
-  ResultCode KeepLinksTo(const Items& fields);
+  // Deletes the links to index fields that are not among `fields`, and gives the setup as it then
+  // stands, read in the same transaction; nothing when the class has none. The links' index fields
+  // come without their names.
+  ResultCode KeepLinksTo(const Items& fields, std::optional<ReleaseSetup>& setup,
+                         const BeforeCommit& beforeCommit = {});
 
  private:
   LmrDatabase& database_;
