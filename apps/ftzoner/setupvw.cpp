@@ -7,7 +7,6 @@
 #include "apps/ftzoner/ftstrings.h"
 #include "apps/ftzoner/output_formats.h"
 #include "apps/ftzoner/zoner.h"
-#include "lib/lmr/lmrocr.h"
 #include "lib/ocrmodel/admtpl.h"
 #include "lib/ocrmodel/dialogs/image_processing_dlg.h"
 #include "platform/ui/file_dialog.h"
@@ -21,8 +20,6 @@ namespace {
 
 constexpr std::string_view kDictionaryFilter =
     "Text files (*.txt) | *.txt | All files (*.*) | *.* ; *.txt ||";
-
-constexpr size_t kMaxDictionary = decltype(OcrHeaderRecord::dictionary)::kCapacity;
 
 char DefaultErrorFlag() { return ui::LoadString(kStrFirstErrorFlag).front(); }
 

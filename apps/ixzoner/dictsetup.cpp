@@ -1,7 +1,6 @@
 #include "apps/ixzoner/dictsetup.h"
 
 #include "apps/ixzoner/ixstrings.h"
-#include "lib/lmr/lmrocr.h"
 #include "lib/ocrmodel/admtpl.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/text.h"
@@ -10,8 +9,6 @@
 
 namespace tarnel {
 namespace {
-
-constexpr size_t kMaxDictionary = decltype(OcrHeaderRecord::dictionary)::kCapacity;
 
 // No name, or that of an existing file which the OCR header can hold. Tells the user why not.
 bool CanStore(const std::string& name) {

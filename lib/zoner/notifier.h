@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "lib/lmr/lmrocr.h"
 #include "lib/vlx/error.h"
 #include "platform/os/message_box.h"
 #include "platform/ui/string_table.h"
@@ -46,5 +47,8 @@ void ShowNotice(std::string text, os::BoxIcon icon = os::BoxIcon::kInformation);
 // not, the user has been told how long it may be, and it is to be refused, since the record would
 // keep only a part of it.
 bool FitsStoredText(std::string_view path, size_t capacity);
+
+// The dictionary that both programs give lies in the OCR header.
+inline constexpr size_t kMaxDictionary = decltype(OcrHeaderRecord::dictionary)::kCapacity;
 
 }  // namespace tarnel
