@@ -89,5 +89,51 @@ TEST_F(IxzonerProgramTest, DrawsZonesThatTheNextRunFindsAgain) {
   EXPECT_THAT(test::ErrorLogLines(), ::testing::IsEmpty());
 }
 
+// Another workstation stores another sample file and deskew while this one shows the form. This one
+// changes only the dictionary, and saves.
+TEST_F(IxzonerProgramTest, ASaveLeavesWhatAnotherWorkstationHasStoredMeanwhile) {
+  constexpr const char* kTheirs = "C:\\TARNEL\\SAMPLES\\CLAIMS2.TIF";
+  constexpr const char* kOurs = "C:\\TARNEL\\vlxmsg.txt";
+  const VlxEnvironment environment = test::TestEnvironment();
+  const auto theirs = [&] {
+    std::unique_ptr<LmrDatabase> database = test::LoginAs("WS09");
+    auto model =
+        std::make_unique<COcrIndex>(database.get(), installation.ClassId("Claims"), &environment);
+    EXPECT_EQ(model->LoadSetup(), kOk);
+    EXPECT_EQ(model->LoadZoneList(), kOk);
+    return std::pair(std::move(database), std::move(model));
+  };
+  {
+    test::HostedProgram program("ixzoner", {installation.ClassSwitch("Claims"), "-Update"});
+    const test::Window form = screen.WaitFor(kForm);
+    screen.WaitFor(test::SampleInstallation::kClaimPages);
+    {
+      const auto [database, other] = theirs();
+      other->setup().SetSampleFile(kTheirs);
+      other->setup().m_deskew = 1;
+      other->setup().m_cleanupEdited = true;
+      ASSERT_EQ(other->SaveFormRecords(), kOk);
+    }
+    form.Keys("alt+r");
+    const test::Window dictionary = screen.WaitFor("Dictionary Setup");
+    dictionary.Keys("ctrl+a");
+    dictionary.Type(kOurs);
+    dictionary.Dismiss();
+    form.Keys("alt+s");
+    EXPECT_TRUE(test::WaitUntil([&] { return theirs().second->setup().m_dictionary == kOurs; }));
+    form.Close();
+    EXPECT_EQ(program.WaitForCode(), HOSTCODE_EXISTING);
+  }
+  const auto [database, stored] = theirs();
+  EXPECT_EQ(stored->setup().m_sampleFile, kTheirs);
+  EXPECT_EQ(stored->setup().m_deskew, 1);
+  std::string manualZonesFile;
+  EXPECT_EQ(CIndexDb(database.get(), installation.ClassId("Claims"), &environment)
+                .LoadClassValidateText(manualZonesFile),
+            kOk);
+  EXPECT_EQ(manualZonesFile, kTheirs);
+  EXPECT_THAT(test::ErrorLogLines(), ::testing::IsEmpty());
+}
+
 }  // namespace
 }  // namespace tarnel

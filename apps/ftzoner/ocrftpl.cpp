@@ -58,7 +58,7 @@ ResultCode COcrFullTextTemplate::Save(int32_t& headerId) {
   const int32_t storedId = m_fullTextHeaderId;
   const ResultCode result = SaveRecords();
   if (result == kOk) {
-    HeaderStored();
+    SaveCommitted();
     headerId = m_fullTextHeaderId;
     return kOk;
   }

@@ -56,7 +56,7 @@ void CImageViewerDlg::OnZoneDoubleClick(int left, int top, int right, int bottom
 }
 
 void CImageViewerDlg::OnMouseUp(int x, int y) {
-  const int16_t pointless = std::exchange(pointlessZone_, 0);
+  const int16_t awaitingPoint = std::exchange(zoneAwaitingPoint_, 0);
   const std::optional<ZoneRect> rect = GetSelectedRect();
   if (!rect || setup_.m_zone == 0) return;
   RegistrationPoint point;
@@ -74,7 +74,7 @@ void CImageViewerDlg::OnMouseUp(int x, int y) {
     const bool saved = SaveZoneFromDialog(kStrCannotSavePoint);
     if (saved && !dialog.PointWanted()) app_.stopFlag = false;
     FinishEditing(saved && dialog.PointWanted());
-  } else if (pointless == setup_.m_zone && !dialog.Failed()) {
+  } else if (awaitingPoint == setup_.m_zone && !dialog.Failed()) {
     DeleteCurrentZone();
   } else {
     FinishEditing(false);
@@ -102,12 +102,12 @@ bool CImageViewerDlg::SaveZoneFromDialog(ui::StringId failure) {
 // Whatever the Zone dialog left in the template gives way to what is stored. A zone stored with
 // neither a field nor a point waits for its point, and lasts only if it gets one.
 void CImageViewerDlg::FinishEditing(bool pickPoint) {
-  const bool pointless = setup_.m_indexFieldId == 0 && !IsSet(setup_.m_regPoint);
+  const bool onlyForPoint = setup_.m_indexFieldId == 0 && !IsSet(setup_.m_regPoint);
   const int16_t zone = setup_.m_zone;
   OnZonesChanged();
   if (!pickPoint) return;
   SendMessage(WM_VIEWER_REGISTRATIONMODE);
-  pointlessZone_ = pointless ? zone : 0;
+  zoneAwaitingPoint_ = onlyForPoint ? zone : 0;
 }
 
 void CImageViewerDlg::OnZonePreDelete(int zone, bool& confirm) {

@@ -69,8 +69,7 @@ int32_t CImageViewerDlg::SendMessage(ViewerMessage message, int wParam) {
     case WM_VIEWER_COUNTZONES:
       return CountZones();
     case WM_VIEWER_SAVEZONES:
-      SaveZones();
-      break;
+      return SaveZones() ? 0 : -1;
   }
   return 0;
 }
@@ -161,7 +160,7 @@ void CImageViewerDlg::SetMouseMode(MouseMode mode) {
 int16_t CImageViewerDlg::EndPointSelection() {
   if (display_->Get(kMode) != Display::kModePoint) return 0;
   SetDefineLook();
-  const int16_t abandoned = std::exchange(pointlessZone_, 0);
+  const int16_t abandoned = std::exchange(zoneAwaitingPoint_, 0);
   if (abandoned != 0) DeleteZone(abandoned);
   return abandoned;
 }
@@ -284,12 +283,12 @@ void CImageViewerDlg::DeleteZone(int zone) {
 }
 
 // Whatever comes next leaves a pending point selection.
-void CImageViewerDlg::SaveZones() {
+bool CImageViewerDlg::SaveZones() {
   EndPointSelection();
-  for (int16_t zone = 1; zone <= CountZones(); ++zone) {
-    if (!SaveZoneRect(zone)) break;
-  }
+  bool saved = true;
+  for (int16_t zone = 1; saved && zone <= CountZones(); ++zone) saved = SaveZoneRect(zone);
   SyncSelection();
+  return saved;
 }
 
 bool CImageViewerDlg::SaveZoneRect(int16_t zone) {
@@ -297,7 +296,12 @@ bool CImageViewerDlg::SaveZoneRect(int16_t zone) {
   if (!rect) return false;
   const ResultCode changed = zones_.ZoneRectChanged(app_.currentPage, zone, *rect);
   if (RefusedAsOutdated(changed)) return false;
-  if (changed != kAnswerYes) return true;
+  if (changed == kAnswerNo) return true;
+  // A move that cannot be compared with what is stored cannot be stored either.
+  if (changed != kAnswerYes) {
+    app_.ReportString(kStrCannotWriteRect);
+    return false;
+  }
   if (RefuseMove()) return false;
   if (!LoadZoneAt(zone)) return false;
   if (IsSet(setup_.m_regPoint)) {
@@ -310,8 +314,6 @@ bool CImageViewerDlg::SaveZoneRect(int16_t zone) {
   return false;
 }
 
-// The model has said that another workstation has changed the zones, and now lists what is stored.
-// No zone stays selected, as the caller's zone may be gone.
 bool CImageViewerDlg::RefusedAsOutdated(ResultCode result) {
   if (result != kErrZonesChanged) return false;
   ShowPage(app_.currentPage);

@@ -29,6 +29,11 @@ class CImageViewerDlg : public ui::Dialog {
   // must show a document.
   int32_t SendMessage(ViewerMessage message, int wParam = 0);
 
+  // Answers whether the model has refused a change, having said that another workstation has
+  // changed the zones. The page then shows what is stored, and no zone stays selected, as the
+  // caller's zone may be gone.
+  bool RefusedAsOutdated(ResultCode result);
+
  Q_SIGNALS:
   // The page, the current zone or the number of zones may have changed.
   void StatusChanged();
@@ -76,10 +81,9 @@ class CImageViewerDlg : public ui::Dialog {
   bool DrawZone(int zone, const ZoneRect& rect);
   void SelectZone(int zone);
   void DeleteZone(int zone);
-  void SaveZones();
+  bool SaveZones();
   bool SaveZoneRect(int16_t zone);
   bool RefuseMove();
-  bool RefusedAsOutdated(ResultCode result);
   std::optional<ZoneRect> GetRect(int16_t zone);
   std::optional<ZoneRect> GetSelectedRect();
 
@@ -110,7 +114,7 @@ class CImageViewerDlg : public ui::Dialog {
   bool ready_ = false;
 
   // A zone that was stored only so that its point could be picked, while that is pending.
-  int16_t pointlessZone_ = 0;
+  int16_t zoneAwaitingPoint_ = 0;
 };
 
 // Asks whether the zone is really to be deleted; without a zone, says that none is selected.

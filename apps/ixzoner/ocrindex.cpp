@@ -14,10 +14,6 @@
 namespace tarnel {
 namespace {
 
-// All that a change may touch which involves zones of both kinds.
-constexpr LmrLockMask kZoneChangeLocks =
-    kOcrSaveLocks | kManualZoneLocks | kLockFieldTemplate | kLockProcessDesc;
-
 // An OCR zone keeps its record whatever it is tied to. A MANUAL zone is its field's descriptor.
 bool NeedsAnotherRecord(const CZoneEntry& stored, const CurrentZone& edited) {
   if (IsOcrKind(stored.kind)) return !IsOcrKind(edited.m_zoneKind);
@@ -73,7 +69,7 @@ ResultCode COcrIndex::LoadSampleText() {
   std::string text;
   const ResultCode result = indexDb_.LoadClassValidateText(text);
   if (result != kOk && result != kNoSuchEntry) return result;
-  template_.SetSampleFile(text);
+  template_.TakeStoredSampleFile(text);
   return kOk;
 }
 
@@ -122,38 +118,73 @@ ResultCode COcrIndex::LoadStoredZone(const CZoneEntry& entry) {
 ResultCode COcrIndex::SaveCurrentZone() {
   const Entry listed = Find(template_.m_page, template_.m_zone);
   const bool ocr = IsOcrKind(template_.m_zoneKind);
-  const ResultCode saved = InOneTransaction([&](StoredZones& stored) {
+  const ResultCode saved = StoringSampleFile([&](StoredZones& stored) {
     TARNEL_TRY(CheckPlace(stored));
     const bool replace = listed && NeedsAnotherRecord(*listed, template_);
     if (replace) TARNEL_TRY(DeleteZoneKeepNumbers(stored, *listed));
     TARNEL_TRY(ocr ? template_.SaveAllInTransaction() : SaveManualZone());
     AddCurrentZone(stored);
     if (replace) TARNEL_TRY(DropUnusedData(stored, listed->kind));
-    TARNEL_TRY(WritePageCount(stored));
-    return stored.CountManualZones() != 0 ? StoreSampleText() : kOk;
+    return WritePageCount(stored);
   });
-  if (saved == kOk && ocr) template_.HeaderStored();
+  if (saved == kOk && ocr) template_.SaveCommitted();
   return saved;
 }
 
-ResultCode COcrIndex::SaveHeaders() {
-  const ResultCode saved = InOneTransaction([&](const StoredZones& stored) {
-    // Without them the headers would be left alone.
-    return stored.CountOcrZones() != 0 ? template_.SaveHeadersInTransaction() : ZonesChanged();
+ResultCode COcrIndex::SaveFormRecords() {
+  const bool ocr = CountOcrZones() != 0;
+  const bool manual = CountManualZones() != 0;
+  const ResultCode saved = StoringSampleFile([&](const StoredZones& stored) {
+    // The records of a kind whose zones are gone would be stored again.
+    if ((ocr && stored.CountOcrZones() == 0) || (manual && stored.CountManualZones() == 0)) {
+      return ZonesChanged();
+    }
+    return ocr ? template_.SaveHeadersInTransaction() : kOk;
   });
-  if (saved == kOk) template_.HeaderStored();
+  if (saved == kOk && ocr) template_.SaveCommitted();
   return saved;
 }
 
-ResultCode COcrIndex::InOneTransaction(const std::function<ResultCode(StoredZones&)>& steps) {
-  const ScopedLockOption ocrLocks(template_.m_lockMask, kZoneChangeLocks);
-  const ScopedLockOption manualLocks(indexDb_.m_lockMask, kZoneChangeLocks);
+ResultCode COcrIndex::StoringSampleFile(const Steps& steps) {
+  std::string path;
+  const ResultCode saved = InOneTransaction([&](StoredZones& stored) {
+    TARNEL_TRY(SampleFileToStore(path));
+    TARNEL_TRY(steps(stored));
+    return StoreSampleFile(stored, path);
+  });
+  if (saved == kOk && path == template_.m_sampleFile) template_.SampleFileStored();
+  return saved;
+}
+
+// Where no file is stored, this workstation's is the one that the zones are drawn on.
+ResultCode COcrIndex::SampleFileToStore(std::string& path) {
+  path = template_.m_sampleFile;
+  if (template_.SampleFileChanged()) return kOk;
+  std::string stored;
+  TARNEL_TRY(template_.LoadStoredSampleFile(stored));
+  if (stored.empty()) {
+    const ResultCode loaded = indexDb_.LoadClassValidateText(stored);
+    if (loaded != kNoSuchEntry) TARNEL_TRY(loaded);
+  }
+  if (!stored.empty()) path = stored;
+  return kOk;
+}
+
+// The OCR header holds it while OCR zones are stored, the validation record while MANUAL zones are.
+ResultCode COcrIndex::StoreSampleFile(const StoredZones& stored, const std::string& path) {
+  if (stored.CountOcrZones() != 0) TARNEL_TRY(template_.StoreSampleFile(path));
+  return stored.CountManualZones() != 0 ? indexDb_.SaveClassValidateText(path) : kOk;
+}
+
+ResultCode COcrIndex::InOneTransaction(const Steps& steps, LmrLockMask locks) {
+  const ScopedLockOption ocrLocks(template_.m_lockMask, locks);
+  const ScopedLockOption manualLocks(indexDb_.m_lockMask, locks);
   const ZoneCursor before = *this;
   const int32_t headerId = template_.m_indexingHeaderId;
 
   // All the locks before the first look, so that nobody changes what the steps go by.
   LmrOcrZone transaction;
-  transaction.writeMask = kZoneChangeLocks;
+  transaction.writeMask = locks;
   TARNEL_TRY(transaction.Open(*database_, kOpenUpdate));
   ResultCode result = transaction.StartTransaction();
   if (result == kOk) result = transaction.WriteLock();
@@ -220,16 +251,6 @@ ResultCode COcrIndex::SaveManualZone() {
                          ? &CIndexDb::UpdateDescriptor
                          : &CIndexDb::AddDescriptor;
   return (indexDb_.*write)(zone.m_indexFieldId, zone.m_page, zone.m_zone, zone.m_zoneRect);
-}
-
-ResultCode COcrIndex::SaveSampleText() {
-  return InOneTransaction([&](const StoredZones& stored) {
-    return stored.CountManualZones() != 0 ? StoreSampleText() : ZonesChanged();
-  });
-}
-
-ResultCode COcrIndex::StoreSampleText() {
-  return indexDb_.SaveClassValidateText(template_.m_sampleFile);
 }
 
 void COcrIndex::AddCurrentZone(StoredZones& stored) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 
 #include "apps/ixzoner/zone_cursor.h"
@@ -12,6 +13,10 @@
 namespace tarnel {
 
 constexpr bool IsSet(const RegistrationPoint& point) { return point != RegistrationPoint{}; }
+
+// All that a change may touch which involves zones of both kinds.
+inline constexpr LmrLockMask kZoneChangeLocks =
+    kOcrSaveLocks | kManualZoneLocks | kLockFieldTemplate | kLockProcessDesc;
 
 // The class's zones as they are stored, read under the locks of a change. What the change decides
 // for the whole class goes by them, not by the list, which another workstation may have outdated.
@@ -74,8 +79,9 @@ class COcrIndex : public ZoneCursor {
   // next number of its page.
   ResultCode SaveCurrentZone();
 
-  // Stores the template's headers and settings in one transaction, while OCR zones are stored.
-  ResultCode SaveHeaders();
+  // Stores what the form changes of the class in one transaction: the template's headers and
+  // settings while OCR zones are listed, and the sample file. The listed kinds must be stored.
+  ResultCode SaveFormRecords();
 
   // Answers whether the stored rectangle differs.
   ResultCode ZoneRectChanged(int16_t page, int16_t zone, const ZoneRect& rect);
@@ -88,10 +94,6 @@ class COcrIndex : public ZoneCursor {
   // the last stored zone of a kind goes what the class keeps for that kind. A failure changes
   // nothing.
   ResultCode DeleteZone(int16_t page, int16_t zone);
-
-  // Stores the template's sample file where the MANUAL zones keep it, in one transaction, while
-  // MANUAL zones are stored.
-  ResultCode SaveSampleText();
 
   // Deletes the records of all listed zones, and an indexing header that has none, as a failed save
   // leaves it, in one transaction. A zone that only another workstation has stored is not the
@@ -109,7 +111,15 @@ class COcrIndex : public ZoneCursor {
   // Runs `steps` in one transaction under all the locks that a change may need, on what is stored
   // then. When a step fails, nothing is stored and the list goes back with the records; when
   // another workstation has changed the zones, the list becomes what is stored.
-  ResultCode InOneTransaction(const std::function<ResultCode(StoredZones&)>& steps);
+  using Steps = std::function<ResultCode(StoredZones&)>;
+  ResultCode InOneTransaction(const Steps& steps, LmrLockMask locks = kZoneChangeLocks);
+
+  // The same for a change after which the sample file is stored wherever the class keeps it. Both
+  // places then hold the same file: this workstation's only where it has changed it, since another
+  // may have stored its own meanwhile.
+  ResultCode StoringSampleFile(const Steps& steps);
+  ResultCode SampleFileToStore(std::string& path);
+  ResultCode StoreSampleFile(const StoredZones& stored, const std::string& path);
   ResultCode ReadStoredZones(ZoneList& zones);
   // The class's zones of both kinds, sorted; the first `ocrZones` that were read are OCR records.
   ResultCode ReadZones(ZoneList& zones, int& ocrZones);
@@ -121,7 +131,6 @@ class COcrIndex : public ZoneCursor {
   ResultCode ZonesChanged();
 
   ResultCode SaveManualZone();
-  ResultCode StoreSampleText();
   void AddCurrentZone(StoredZones& stored);
 
   // Deletes what the class keeps for the zones of that kind, if none is stored.

@@ -304,8 +304,7 @@ TEST_F(TwoWorkstationsTest, TheClassRecordsOfAKindAreNotStoredAgainWhenItsZonesA
   ASSERT_EQ(a->DeleteZone(1, 2), kOk);
   ASSERT_EQ(a->DeleteZone(1, 1), kOk);
   b->setup().SetDictionary("C:\\OTHER.DIC");
-  ExpectRefused(b->SaveHeaders(), *b, {});
-  ExpectRefused(b->SaveSampleText(), *b, {});
+  ExpectRefused(b->SaveFormRecords(), *b, {});
   EXPECT_THAT(RecordsOfClass<LmrOcrIndexingHeader>(), IsEmpty());
   EXPECT_THAT(RecordsOfClass<LmrOcrHeader>(), IsEmpty());
   EXPECT_THAT(RecordsOfClass<LmrClassValidate>(), IsEmpty());
@@ -340,6 +339,67 @@ TEST_F(TwoWorkstationsTest, TheLastZoneOfAKindAndThePageCountAreThoseStored) {
     EXPECT_EQ(pageCount(), ocr ? 2 : 0);
     EXPECT_THAT(RecordsOfClass<LmrClassValidate>(), SizeIs(ocr ? 0 : 1));
     EXPECT_EQ(Load()->setup().m_sampleFile, kSample);
+  }
+}
+
+// B stores another sample file. A, which has not changed its own, then changes its zones: wherever
+// the class keeps the sample file, it stays B's, and once A picks another, A's is in both places.
+TEST_F(TwoWorkstationsTest, BothRecordsOfTheSampleFileHoldTheOneThatWasChangedLast) {
+  using Change = std::function<ResultCode(COcrIndex&)>;
+  const struct {
+    const char* name;
+    std::vector<test::ZoneSample> given;
+    Change change;
+  } cases[] = {
+      {"a first OCR zone",
+       {{1, ZONE_MANUAL, "Due"}},
+       [this](COcrIndex& a) {
+         return Store(a, {1, ZONE_OCR, "Vendor"}, 2);
+       }},
+      {"a first MANUAL zone",
+       {{1, ZONE_OCR, "Vendor"}},
+       [this](COcrIndex& a) {
+         return Store(a, {1, ZONE_MANUAL, "Due"}, 2);
+       }},
+      {"the only MANUAL zone becomes OCR",
+       {{1, ZONE_MANUAL, "Due"}},
+       [this](COcrIndex& a) {
+         return Store(a, {1, ZONE_OCR, "Due"}, 1);
+       }},
+      {"the only OCR zone becomes MANUAL",
+       {{1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}},
+       [this](COcrIndex& a) {
+         return Store(a, {1, ZONE_MANUAL, "Vendor"}, 1);
+       }},
+      {"the form",
+       {{1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}},
+       [](COcrIndex& a) { return a.SaveFormRecords(); }},
+  };
+  // Those of the two records that the stored zones need.
+  const auto sampleFiles = [this] {
+    const auto stored = Load();
+    Texts files;
+    if (stored->CountOcrZones() != 0)
+      files.emplace_back(RecordsOfClass<LmrOcrHeader>().at(0).sampleFile);
+    if (stored->CountManualZones() != 0) {
+      files.emplace_back(RecordsOfClass<LmrClassValidate>().at(0).text);
+    }
+    return files;
+  };
+  for (const auto& [name, given, change] : cases) {
+    SCOPED_TRACE(name);
+    UseNewClass({kQueueScan, kQueueOcrIndex, kQueueIndex});
+    const auto a = Given(given);
+    const auto b = Open();
+    b->setup().SetSampleFile("C:\\THEIRS.TIF");
+    ASSERT_EQ(b->SaveFormRecords(), kOk);
+
+    ASSERT_EQ(change(*a), kOk);
+    EXPECT_THAT(sampleFiles(), ::testing::Each(std::string("C:\\THEIRS.TIF")));
+    a->setup().SetSampleFile("C:\\OURS.TIF");
+    ASSERT_EQ(a->SaveFormRecords(), kOk);
+    EXPECT_THAT(sampleFiles(), ::testing::Each(std::string("C:\\OURS.TIF")));
+    ASSERT_FALSE(HasFailure());
   }
 }
 

@@ -109,8 +109,8 @@ void CZonerView::LoadExistingSetup(const ZonePlace& first) {
   }
 }
 
-void CZonerView::SendToViewer(ViewerMessage message, int wParam) {
-  if (HasSample()) viewer_->SendMessage(message, wParam);
+int32_t CZonerView::SendToViewer(ViewerMessage message, int wParam) {
+  return HasSample() ? viewer_->SendMessage(message, wParam) : 0;
 }
 
 // Answers whether the viewer shows that file.
@@ -205,30 +205,19 @@ ResultCode CZonerView::SaveSetup() {
     return kNothingLeftToSave;
   }
   if (!CheckSampleFile()) return kSampleFileMissing;
-  // The model has told of another workstation's change, and the page then shows what is stored.
-  const auto refused = [this](ResultCode result) {
-    if (result == kErrZonesChanged) ShowCurrentPage();
-    return result == kErrZonesChanged;
-  };
-  if (zones_.CountOcrZones() != 0) {
-    const ResultCode saved = zones_.SaveHeaders();
-    if (refused(saved)) return saved;
-    if (saved != kOk) {
-      app_.ReportString(kStrCannotSaveSetup);
-      return CodeOf(kStrCannotSaveSetup);
-    }
-  }
-  if (zones_.CountManualZones() != 0) {
-    const ResultCode saved = zones_.SaveSampleText();
-    if (refused(saved)) return saved;
-    if (saved != kOk) {
+  const ResultCode saved = zones_.SaveFormRecords();
+  if (viewer_->RefusedAsOutdated(saved)) return saved;
+  if (saved != kOk) {
+    // One transaction holds both; with OCR zones it is told as the OCR data's.
+    if (zones_.CountOcrZones() == 0) {
       app_.notifier().ReportError(kErrDescriptorWrite);
       return kErrDescriptorWrite;
     }
+    app_.ReportString(kStrCannotSaveSetup);
+    return CodeOf(kStrCannotSaveSetup);
   }
   app_.setupChanged = app_.cleanupChanged = false;
-  SaveViewerZones();
-  return kNothingLeftToSave;
+  return SaveViewerZones() ? kNothingLeftToSave : CodeOf(kStrCannotWriteRect);
 }
 
 bool CZonerView::CheckSampleFile() {
@@ -289,9 +278,7 @@ void CZonerView::GoToZone(int16_t page, int16_t zone) {
   const ResultCode loaded = zones_.LoadZone(page, zone);
   if (loaded == kOk) {
     SelectZoneInViewer(zone);
-  } else if (loaded == kErrZonesChanged) {
-    ShowCurrentPage();  // The model has said so, and lists what is stored.
-  } else {
+  } else if (!viewer_->RefusedAsOutdated(loaded)) {
     app_.ReportZoneFailure(kStrCannotAccessZone, page, zone);
   }
 }

@@ -34,8 +34,9 @@ class CZonerView : public QWidget {
   // else has been explained to the user.
   ResultCode SaveSetup();
 
-  // Stores the rectangles that were moved.
-  void SaveViewerZones() { SendToViewer(WM_VIEWER_SAVEZONES); }
+  // Stores the rectangles that were moved. False when one of them could not be, as the user has
+  // been told.
+  bool SaveViewerZones() { return SendToViewer(WM_VIEWER_SAVEZONES) == 0; }
 
  private:
   void ConnectControls();
@@ -45,7 +46,7 @@ class CZonerView : public QWidget {
 
   // The viewer. Without a sample file it gets no message.
   bool HasSample() const { return !app_.GetSampleFile().empty(); }
-  void SendToViewer(ViewerMessage message, int wParam = 0);
+  int32_t SendToViewer(ViewerMessage message, int wParam = 0);
   bool OpenSampleInViewer(const std::string& path);
   void ShowPage(int page) { SendToViewer(WM_VIEWER_SHOWPAGE, page); }
   void ShowCurrentPage() { ShowPage(app_.currentPage); }

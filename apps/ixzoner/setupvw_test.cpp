@@ -308,5 +308,88 @@ TEST_F(FormTest, SaveStoresDictionaryLanguageAndCleanup) {
             "DUTCH");
 }
 
+// Another workstation, the test's own login, stores another sample file and deskew while this one
+// has the form open. This one changes neither, and stores its form, a MANUAL zone and an OCR zone.
+TEST_F(FormTest, ASaveKeepsWhatAnotherWorkstationStoredInTheFieldsThatThisOneLeftAlone) {
+  Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}});
+  const std::string kTheirs = "C:\\THEIRS.TIF";
+  PutScan(kTheirs, 3);
+  ASSERT_TRUE(Start());
+  const auto other = Load();
+  other->setup().SetSampleFile(kTheirs);
+  other->setup().m_deskew = 1;
+  other->setup().m_cleanupEdited = true;
+  ASSERT_EQ(other->SaveFormRecords(), kOk);
+
+  const auto expectTheirs = [&](const char* after) {
+    SCOPED_TRACE(after);
+    const auto stored = Load();
+    EXPECT_EQ(stored->setup().m_sampleFile, kTheirs);
+    EXPECT_EQ(RecordsOfClass<LmrClassValidate>().at(0).text, kTheirs);
+    EXPECT_EQ(stored->setup().m_deskew, 1);
+  };
+  Click(form(), "Save");
+  expectTheirs("the form");
+  Edit(2, Use("MANUAL", "Remark"));
+  expectTheirs("a MANUAL zone");
+  Edit(1, Use("OCR", "Number"));
+  expectTheirs("an OCR zone");
+
+  // What this one changes is stored beside it.
+  Open("imageCleanupButton", [](QDialog& dialog) {
+    Click(dialog, "Despeckle");
+    Click(dialog, "OK");
+  });
+  Click(form(), "Save");
+  expectTheirs("a change of another value");
+  EXPECT_EQ(Load()->setup().m_despeckle, 1);
+  ExpectBoxes({});
+}
+
+// Each engine call of a Save is made to fail in turn. The form's records are stored wholly or not
+// at all, and a Save that says nothing has stored the moved rectangle too.
+TEST_F(FormTest, SaveStoresTheFormWhollyOrNotAtAllAndSaysWhatItCouldNotStore) {
+  constexpr const char* kOthers = "C:\\OTHERS.TIF";
+  PutScan(kOthers, 3);
+  test::PutFile("C:\\WORDS.TXT", "");
+  for (const RdmCall call : {RdmCall::kReadRecord, RdmCall::kCreateRecord, RdmCall::kWriteRecord,
+                             RdmCall::kEndTransaction}) {
+    UseNewClass({kQueueScan, kQueueOcrIndex, kQueueIndex});
+    Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}});
+    ASSERT_TRUE(Start());
+    Browse(kOthers);
+    Enter("browseDictionaryButton", "C:\\WORDS.TXT");
+    Open("imageCleanupButton", [](QDialog& dialog) {
+      Click(dialog, "Deskew");
+      Click(dialog, "OK");
+    });
+    MoveZone(1);
+    const auto records = [this] {
+      const auto stored = Load();
+      return Texts{stored->setup().m_sampleFile,
+                   std::string(RecordsOfClass<LmrClassValidate>().at(0).text),
+                   stored->setup().m_dictionary, std::to_string(stored->setup().m_deskew)};
+    };
+    const Texts before = records();
+    const Texts after = {kOthers, kOthers, "C:\\WORDS.TXT", "1"};
+    for (int skip = 0;; ++skip) {
+      SCOPED_TRACE(os::Format("call %d, skip %d", static_cast<int>(call), skip));
+      test::EngineFaults faults;
+      faults.Fail(call, kRdmIoError, /*times=*/1, skip);
+      Click(form(), "Save");
+      faults.Reset();
+      const bool told = !boxes.TakeTexts().empty();
+      const Texts stored = records();
+      EXPECT_TRUE(stored == before || stored == after) << ::testing::PrintToString(stored);
+      if (told) continue;
+      EXPECT_EQ(stored, after);
+      EXPECT_EQ(StoredZone(1, 1).m_zoneRect.left, RectOf(1).left + 50);
+      break;
+    }
+    ASSERT_FALSE(HasFailure());
+    Exit();
+  }
+}
+
 }  // namespace
 }  // namespace tarnel

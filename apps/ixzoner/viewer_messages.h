@@ -24,7 +24,9 @@ enum ViewerMessage : uint16_t {
   WM_VIEWER_ZOOMMODE,          // The mouse zooms.
   WM_VIEWER_COUNTZONES,        // Answers the number of rectangles on the page.
 
-  // Stores the rectangles that were moved. Moving a registration zone sets the stop flag.
+  // Stores the rectangles that were moved. Moving a registration zone sets the stop flag. The
+  // answer
+  // is not 0 when a rectangle could not be stored, or not even be compared with what is.
   WM_VIEWER_SAVEZONES,
 };
 static_assert(WM_VIEWER_SAVEZONES == 0x489);

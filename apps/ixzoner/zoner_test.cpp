@@ -204,7 +204,15 @@ TEST_F(ZonerTest, UnsavedChangesOutliveCancelledDialogsAndManualZones) {
   });
   test::RunModal([&] { test::Click(test::Find(form(), "browseDictionaryButton")); },
                  Push("Cancel"));
+  test::RunModal([&] { test::Click(test::Find(form(), "languageButton")); },
+                 [](QDialog& dialog) {
+                   test::Choose(test::Control<QComboBox>(dialog, "Language:"), "DUTCH");
+                   test::Click(dialog, "OK");
+                 });
+  // The zone takes the sample file along, which both of its records hold, but not the language.
   Draw(2, Use("MANUAL", "Due"));
+  EXPECT_EQ(Load()->setup().m_sampleFile, "C:\\SCANS\\SECOND.TIF");
+  EXPECT_EQ(RecordsOfClass<LmrClassValidate>().at(0).text, "C:\\SCANS\\SECOND.TIF");
 
   boxes.Answer(BoxAnswer::kCancel);
   EXPECT_FALSE(Close());
@@ -215,11 +223,11 @@ TEST_F(ZonerTest, UnsavedChangesOutliveCancelledDialogsAndManualZones) {
     EXPECT_FALSE(Close());
     EXPECT_EQ(boxes.TakeTexts().back(), "Unable to save the OCR data.");
   }
-  EXPECT_EQ(Load()->setup().m_sampleFile, kSample);
+  EXPECT_NE(LanguageName(Load()->setup().m_language), "DUTCH");
   boxes.Answer(BoxAnswer::kYes);
   EXPECT_TRUE(Close());
   EXPECT_EQ(Exit(), 3);
-  EXPECT_EQ(Load()->setup().m_sampleFile, "C:\\SCANS\\SECOND.TIF");
+  EXPECT_EQ(LanguageName(Load()->setup().m_language), "DUTCH");
 }
 
 TEST_F(ZonerTest, AMovedRegistrationZoneStopsTheCloseOnce) {

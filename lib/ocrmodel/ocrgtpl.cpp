@@ -1,6 +1,9 @@
 // What both kinds of OCR setup store: the OCR header, the settings record and the zones.
 #include "lib/ocrmodel/ocrgtpl.h"
 
+#include <array>
+#include <bit>
+
 #include "lib/lmr/lmrdoccl.h"
 #include "lib/lmr/lmrocr.h"
 #include "lib/lmr/lmrqueue.h"
@@ -59,6 +62,21 @@ void SetHalf(OcrZoneRecord& record, SetupKind kind, const OcrCleanupValues& valu
   }
 }
 
+// Of each value, the one of `mine` where that differs from what it was read or stored as, else the
+// one of `stored`, which another program may have written since.
+template <typename Values>
+Values Merged(const Values& stored, const Values& mine, const Values& asStored) {
+  using Array = std::array<int32_t, sizeof(Values) / sizeof(int32_t)>;
+  static_assert(sizeof(Values) == sizeof(Array));
+  auto merged = std::bit_cast<Array>(stored);
+  const auto own = std::bit_cast<Array>(mine);
+  const auto before = std::bit_cast<Array>(asStored);
+  for (size_t i = 0; i < merged.size(); ++i) {
+    if (own[i] != before[i]) merged[i] = own[i];
+  }
+  return std::bit_cast<Values>(merged);
+}
+
 // Whether the text would be stored as `stored` is; a longer one is cut.
 template <size_t N>
 bool StoresAs(std::string_view text, const os::FixedText<N>& stored) {
@@ -70,6 +88,12 @@ RegistrationPoint PointOf(const OcrZoneValues& stored) {
 }
 
 }  // namespace
+
+COcrTemplate::COcrTemplate(LmrDatabase* database, SetupKind kind, int32_t docClassId,
+                           const VlxEnvironment* environment)
+    : m_pDatabase(database), m_kind(kind), m_docClassId(docClassId), m_error(environment) {
+  asStored_.cleanup = StoredCleanup(cleanup());
+}
 
 JobContext COcrTemplate::Context() { return {*m_pDatabase, m_error, m_lockMask}; }
 
@@ -98,7 +122,10 @@ ResultCode COcrTemplate::LoadHeader(SetupKind kind) {
     m_sampleFile = header->sampleFile;
     m_language = header->language;
     m_country = header->country;
-    sharedAsStored_ = {m_dictionary, m_language, m_country};
+    asStored_.dictionary = m_dictionary;
+    asStored_.sampleFile = m_sampleFile;
+    asStored_.language = m_language;
+    asStored_.country = m_country;
     m_kind = kind;
     TARNEL_TRY(header.Close());
     if (OwnHeaderId() != 0) return kOk;
@@ -154,17 +181,43 @@ ResultCode COcrTemplate::SaveHeader() {
 void COcrTemplate::FillHeader(OcrHeaderRecord& header, bool update) const {
   if (IsIndexing()) {
     header.indexingHeaderId = m_indexingHeaderId;
-    header.sampleFile = m_sampleFile;
   } else {
     header.fullTextHeaderId = m_fullTextHeaderId;
   }
-  // The other program keeps what it has stored of these since this one read them.
-  if (!update || m_dictionary != sharedAsStored_.dictionary) header.dictionary = m_dictionary;
-  if (!update || m_language != sharedAsStored_.language) header.language = m_language;
-  if (!update || m_country != sharedAsStored_.country) header.country = m_country;
+  // Another program keeps what it has stored of these since this one read them.
+  if (!update || m_dictionary != asStored_.dictionary) header.dictionary = m_dictionary;
+  if (IsIndexing() && (!update || SampleFileChanged())) header.sampleFile = m_sampleFile;
+  if (!update || m_language != asStored_.language) header.language = m_language;
+  if (!update || m_country != asStored_.country) header.country = m_country;
 }
 
-void COcrTemplate::HeaderStored() { sharedAsStored_ = {m_dictionary, m_language, m_country}; }
+void COcrTemplate::SaveCommitted() {
+  asStored_ = {m_dictionary, m_sampleFile, m_language, m_country, StoredCleanup(cleanup())};
+}
+
+void COcrTemplate::TakeStoredSampleFile(std::string_view path) {
+  m_sampleFile = path;
+  SampleFileStored();
+}
+
+ResultCode COcrTemplate::LoadStoredSampleFile(std::string& path) {
+  HeaderJob header(Context(), kHeaderReports, {.docClassId = m_docClassId});
+  bool found = false;
+  TARNEL_TRY(header.OpenAndLook(kOpenUpdate, found));
+  path = found ? std::string(header->sampleFile) : std::string();
+  return header.Close();
+}
+
+ResultCode COcrTemplate::StoreSampleFile(std::string_view path) {
+  HeaderJob header(Context(), kHeaderReports, {.docClassId = m_docClassId});
+  bool found = false;
+  TARNEL_TRY(header.OpenAndLook(kOpenUpdate, found, kLockOcrSetup));
+  if (found && !StoresAs(path, header->sampleFile)) {
+    header->sampleFile = path;
+    TARNEL_TRY(header.Write());
+  }
+  return header.Close();
+}
 
 ResultCode COcrTemplate::AddHeader() {
   HeaderJob header(Context(), kHeaderReports);
@@ -218,6 +271,7 @@ ResultCode COcrTemplate::LoadSettings(SetupKind kind) {
   bool found = false;
   TARNEL_TRY(settings.OpenAndLook(kOpenReadOnly, found));
   if (found && HasHalf(*settings, kind)) LoadCleanup(HalfOf(*settings, kind), cleanup());
+  asStored_.cleanup = StoredCleanup(cleanup());
   return settings.Close();
 }
 
@@ -226,7 +280,11 @@ ResultCode COcrTemplate::SaveSettings(SetupKind kind, bool commit) {
   bool found = false;
   TARNEL_TRY(settings.OpenAndLook(kOpenUpdate, found, kLockOcrSetup));
   if (!found) *settings = {.ownerId = m_docClassId};
-  SetHalf(*settings, kind, StoredCleanup(cleanup()));
+  const OcrCleanupValues mine = StoredCleanup(cleanup());
+  SetHalf(*settings, kind,
+          found && HasHalf(*settings, kind)
+              ? Merged(HalfOf(*settings, kind), mine, asStored_.cleanup)
+              : mine);
   if (found) {
     TARNEL_TRY(settings.Write());
   } else if (m_cleanupEdited) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "lib/lmr/lmrocr.h"
 #include "lib/ocrmodel/cleanup_settings.h"
 #include "lib/ocrmodel/languages.h"
 #include "lib/ocrmodel/lock_option.h"
@@ -18,8 +19,6 @@ namespace tarnel {
 
 class LmrDatabase;
 struct JobContext;
-struct OcrHeaderRecord;
-struct OcrZoneRecord;
 
 // A class can have a setup of each kind. The two share its OCR header and its settings record.
 enum class SetupKind : int16_t { kIndexing = 1, kFullText = 2 };
@@ -52,8 +51,7 @@ struct CurrentZone : OcrOptions {
 class COcrTemplate : public OcrHeaderSettings, public CurrentZone, public CleanupSettings {
  public:
   COcrTemplate(LmrDatabase* database, SetupKind kind, int32_t docClassId,
-               const VlxEnvironment* environment)
-      : m_pDatabase(database), m_kind(kind), m_docClassId(docClassId), m_error(environment) {}
+               const VlxEnvironment* environment);
   COcrTemplate(const COcrTemplate&) = delete;
   COcrTemplate& operator=(const COcrTemplate&) = delete;
   virtual ~COcrTemplate() = default;
@@ -80,13 +78,26 @@ class COcrTemplate : public OcrHeaderSettings, public CurrentZone, public Cleanu
   ResultCode HeaderExists(int32_t& fullTextHeaderId, int32_t& indexingHeaderId);
 
   // SaveHeader updates or adds. What belongs to the other kind's setup is never taken from the
-  // members, since the other program may have changed it after this one loaded it. Of the fields
-  // that both share, an update writes only those that this template has changed since it last read
-  // or stored them; HeaderStored tells it that the transaction of a save has committed.
+  // members, since the other program may have changed it after this one loaded it. Another
+  // workstation may have changed the rest: an update writes only the fields that this template has
+  // changed since it last read or stored them, and so does SaveSettings of the values of its half.
+  // SaveCommitted tells it that the transaction of a save has committed.
   ResultCode SaveHeader();
   ResultCode AddHeader();
   ResultCode UpdateHeader();
-  void HeaderStored();
+  void SaveCommitted();
+
+  // The sample file of the index setup, which the class's validation record holds as well while it
+  // has MANUAL zones. Taken from there, it counts as read from the database. SampleFileStored
+  // tells the template that its own has been committed.
+  void TakeStoredSampleFile(std::string_view path);
+  bool SampleFileChanged() const { return m_sampleFile != asStored_.sampleFile; }
+  void SampleFileStored() { asStored_.sampleFile = m_sampleFile; }
+
+  // The OCR header's, read in kOpenUpdate as inside a change; and a write of it alone. Without a
+  // header, the one is empty and the other does nothing.
+  ResultCode LoadStoredSampleFile(std::string& path);
+  ResultCode StoreSampleFile(std::string_view path);
 
   // Takes the id out of the class's header, and deletes a header that is left without one.
   ResultCode DetachSubHeader(int32_t docClassId, int32_t headerId);
@@ -99,8 +110,8 @@ class COcrTemplate : public OcrHeaderSettings, public CurrentZone, public Cleanu
   // Without a record, or when the half was never written, the members stay as they are.
   ResultCode LoadSettings(SetupKind kind);
 
-  // Adds a record only once m_cleanupEdited is set. `commit` ends the open transaction even under a
-  // lock option.
+  // Adds a record only once m_cleanupEdited is set, and fills a half that was never written whole.
+  // `commit` ends the open transaction even under a lock option.
   ResultCode SaveSettings(SetupKind kind, bool commit);
 
   ResultCode SettingsChanged(SetupKind kind);
@@ -194,13 +205,15 @@ class COcrTemplate : public OcrHeaderSettings, public CurrentZone, public Cleanu
   void FillZone(OcrZoneRecord& zone) const;
   ResultCode LoadZone(int32_t ownerId, int16_t page, int16_t zone);
 
-  // The fields of the OCR header that both kinds share, as this template last read or stored them.
-  struct SharedHeaderFields {
+  // What other programs may change of the setup, as this template last read or stored it.
+  struct AsStored {
     std::string dictionary;
+    std::string sampleFile;
     int32_t language = 0;
     int32_t country = 0;
+    OcrCleanupValues cleanup;
   };
-  SharedHeaderFields sharedAsStored_;
+  AsStored asStored_;
 };
 
 }  // namespace tarnel

@@ -109,7 +109,7 @@ TEST_F(OcrTemplateTest, EachProgramWritesOnlyTheSharedFieldsThatItHasChanged) {
   ASSERT_EQ(ftzoner.SaveHeader(), kOk);
   ixzoner.m_language = 2;
   ASSERT_EQ(ixzoner.SaveHeader(), kOk);
-  ixzoner.HeaderStored();
+  ixzoner.SaveCommitted();
   EXPECT_EQ(Header().dictionary, "C:\\NEW.DIC");
   EXPECT_EQ(Header().language, 2);
   EXPECT_EQ(Header().country, 3);

@@ -49,7 +49,7 @@ ResultCode COcrIndexTemplate::SaveHeaders() {
     m_indexingHeaderId = storedId;  // A new header was rolled back.
     return result;
   }
-  HeaderStored();
+  SaveCommitted();
   return kOk;
 }
 

@@ -24,7 +24,7 @@ class COcrIndexTemplate : public COcrTemplate {
 
   // The records of SaveAll and of SaveHeaders, in the transaction of the lock option, which the
   // caller ends. When that does not commit, the caller puts m_indexingHeaderId back and does not
-  // call HeaderStored.
+  // call SaveCommitted.
   ResultCode SaveAllInTransaction();
   ResultCode SaveHeadersInTransaction() { return SaveHeaderRecords(/*commit=*/false); }
 
