@@ -14,6 +14,9 @@
 namespace tarnel {
 namespace {
 
+// The deletion of obsolete data also asks which fields the class still has.
+constexpr LmrLockMask kObsoleteDataLocks = kZoneChangeLocks | kLockClassFields;
+
 // An OCR zone keeps its record whatever it is tied to. A MANUAL zone is its field's descriptor.
 bool NeedsAnotherRecord(const CZoneEntry& stored, const CurrentZone& edited) {
   if (IsOcrKind(stored.kind)) return !IsOcrKind(edited.m_zoneKind);
@@ -302,13 +305,15 @@ ResultCode COcrIndex::FieldOnOtherZone(int16_t page, int16_t zone, int32_t field
 ResultCode COcrIndex::DeleteZone(int16_t page, int16_t zone) {
   const Entry entry = Find(page, zone);
   if (!entry) return kNoSuchEntry;
-  return InOneTransaction([&](StoredZones& stored) {
-    if (!stored.HoldsPage(*this, page)) return ZonesChanged();
-    TARNEL_TRY(DeleteZoneKeepNumbers(stored, *entry));
-    TARNEL_TRY(RenumberAfterDelete(page, zone));
-    TARNEL_TRY(WritePageCount(stored));
-    return DropUnusedData(stored, entry->kind);
-  });
+  return InOneTransaction([&](StoredZones& stored) { return DeleteStoredZone(stored, *entry); });
+}
+
+ResultCode COcrIndex::DeleteStoredZone(StoredZones& stored, const CZoneEntry& entry) {
+  if (!stored.HoldsPage(*this, entry.page)) return ZonesChanged();
+  TARNEL_TRY(DeleteZoneKeepNumbers(stored, entry));
+  TARNEL_TRY(RenumberAfterDelete(stored, entry.page, entry.zone));
+  TARNEL_TRY(WritePageCount(stored));
+  return DropUnusedData(stored, entry.kind);
 }
 
 ResultCode COcrIndex::DeleteZoneKeepNumbers(StoredZones& stored, const CZoneEntry& entry) {
@@ -351,14 +356,15 @@ ResultCode COcrIndex::DeleteIndexingData() {
   return kOk;
 }
 
-ResultCode COcrIndex::RenumberAfterDelete(int16_t page, int16_t zone) {
-  for (CZoneEntry& entry : entries_) {
+ResultCode COcrIndex::RenumberAfterDelete(StoredZones& stored, int16_t page, int16_t zone) {
+  for (const CZoneEntry& entry : entries_) {
     if (entry.page != page || entry.zone <= zone) continue;
     const auto lower = static_cast<int16_t>(entry.zone - 1);
     TARNEL_TRY(IsOcrKind(entry.kind) ? template_.RenumberZone(page, entry.zone, lower)
                                      : indexDb_.RenumberZone(page, entry.zone, lower));
-    entry.zone = lower;
   }
+  stored.LowerNumbersAfter(page, zone);
+  LowerNumbersAfter(page, zone);
   return kOk;
 }
 
@@ -387,32 +393,33 @@ ResultCode COcrIndex::DeleteObsoleteData() {
   int32_t headerId = 0;
   const ResultCode located = template_.LocateIndexingHeader(docClassId_, headerId);
   if (located == COcrIndexTemplate::kNoIndexingHeader) return kOk;
-  return located == kOk ? DeleteObsoleteZones() : located;
+  TARNEL_TRY(located);
+  return InOneTransaction([&](StoredZones& stored) { return DeleteObsoleteZones(stored); },
+                          kObsoleteDataLocks);
 }
 
-ResultCode COcrIndex::DeleteObsoleteZones() {
+ResultCode COcrIndex::DeleteObsoleteZones(StoredZones& stored) {
   // From the end, so that a deletion renumbers only zones that have been seen.
-  CAdminTemplate admin(environment_);
+  CAdminTemplate admin(environment_, kObsoleteDataLocks);
   for (const CZoneEntry& entry : ZoneList(entries_.rbegin(), entries_.rend())) {
     if (entry.fieldId == 0) continue;
     const ResultCode inClass = admin.DocClassIndexExists(database_, docClassId_, entry.fieldId);
     TARNEL_TRY(FailureOf(inClass));
-    if (inClass == kAnswerNo) TARNEL_TRY(DropObsoleteField(entry));
+    if (inClass == kAnswerNo) TARNEL_TRY(DropObsoleteField(stored, entry));
   }
   return kOk;
 }
 
-ResultCode COcrIndex::DropObsoleteField(CZoneEntry entry) {
-  if (entry.kind != ZONE_REGISTRATION) return DeleteZone(entry.page, entry.zone);
-  TARNEL_TRY(LoadZone(entry.page, entry.zone));
+ResultCode COcrIndex::DropObsoleteField(StoredZones& stored, CZoneEntry entry) {
+  if (entry.kind != ZONE_REGISTRATION) return DeleteStoredZone(stored, entry);
+  TARNEL_TRY(CheckZone(stored, entry));
+  TARNEL_TRY(LoadStoredZone(entry));
   if (template_.m_regPoint.x == 0 || template_.m_regPoint.y == 0) return kOk;
-  return InOneTransaction([&](const StoredZones& stored) {
-    TARNEL_TRY(CheckZone(stored, entry));
-    TARNEL_TRY(template_.DetachZoneField(entry.page, entry.zone));
-    entry.fieldId = 0;
-    PutEntry(entry);
-    return kOk;
-  });
+  TARNEL_TRY(template_.DetachZoneField(entry.page, entry.zone));
+  entry.fieldId = 0;
+  stored.PutEntry(entry);
+  PutEntry(entry);
+  return kOk;
 }
 
 }  // namespace tarnel

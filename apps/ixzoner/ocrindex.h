@@ -24,6 +24,7 @@ class StoredZones : public ZoneCursor {
  public:
   explicit StoredZones(ZoneList zones) { entries_ = std::move(zones); }
 
+  using ZoneCursor::LowerNumbersAfter;
   using ZoneCursor::PutEntry;
   using ZoneCursor::RemoveEntry;
 
@@ -100,8 +101,8 @@ class COcrIndex : public ZoneCursor {
   // caller's to delete. The list stays as it is.
   ResultCode DeleteAllData();
 
-  // Deletes the zones whose index field has left the class; a registration zone only loses the
-  // field. Does nothing for a class without OCR zones.
+  // Deletes the zones whose index field has left the class, in one transaction; a registration zone
+  // only loses the field. Does nothing for a class without OCR zones.
   ResultCode DeleteObsoleteData();
 
  private:
@@ -138,12 +139,13 @@ class COcrIndex : public ZoneCursor {
   ResultCode DropOcrData();
   ResultCode DropSampleText();
 
+  ResultCode DeleteStoredZone(StoredZones& stored, const CZoneEntry& entry);
   ResultCode DeleteZoneKeepNumbers(StoredZones& stored, const CZoneEntry& entry);
   ResultCode DeleteIndexingData();
-  ResultCode RenumberAfterDelete(int16_t page, int16_t zone);
+  ResultCode RenumberAfterDelete(StoredZones& stored, int16_t page, int16_t zone);
   ResultCode WritePageCount(const StoredZones& stored);
-  ResultCode DeleteObsoleteZones();
-  ResultCode DropObsoleteField(CZoneEntry entry);
+  ResultCode DeleteObsoleteZones(StoredZones& stored);
+  ResultCode DropObsoleteField(StoredZones& stored, CZoneEntry entry);
 
   // Answers whether the class passes through the "Index" queue, which needs its descriptors.
   ResultCode IndexQueueNeedsDescriptors();

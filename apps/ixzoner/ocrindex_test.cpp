@@ -199,6 +199,35 @@ TEST_F(OcrIndexTest, ObsoleteZonesGoButARegistrationZoneOnlyLosesItsField) {
   EXPECT_EQ(StoredZone(1, 1).m_regPoint, kPoint);
 }
 
+TEST_F(OcrIndexTest, ObsoleteDataGoesWhollyOrNotAtAll) {
+  for (const RdmCall call : {RdmCall::kReadRecord, RdmCall::kKeyFind, RdmCall::kWriteRecord,
+                             RdmCall::kDelete, RdmCall::kEndTransaction}) {
+    UseNewClass({kQueueScan, kQueueOcrIndex});
+    Given({{1, ZONE_OCR, "Vendor"},
+           {1, ZONE_MANUAL, "Due"},
+           {1, ZONE_OCR, "Remark"},
+           {2, ZONE_REGISTRATION, "Number"}});
+    for (const char* field : {"Vendor", "Due", "Number"}) RemoveFromClass(field);
+    const Texts before = Stored();
+    for (int skip = 0;; ++skip) {
+      SCOPED_TRACE(os::Format("call %d, skip %d", static_cast<int>(call), skip));
+      const auto zones = Load();
+      test::EngineFaults faults;
+      faults.Fail(call, kRdmIoError, /*times=*/1, skip);
+      const ResultCode result = zones->DeleteObsoleteData();
+      faults.Reset();
+      ASSERT_TRUE(database.heldLocks().empty());
+      if (result == kOk) {
+        ExpectZones(*zones, {"1.1 OCR Remark", "2.1 REG"});
+        break;
+      }
+      ExpectZones(*zones, before);
+      ASSERT_FALSE(HasFailure());
+    }
+    EXPECT_EQ(RecordsOfClass<LmrOcrIndexingHeader>().at(0).pageCount, 2);
+  }
+}
+
 // A second workstation, with a login of its own, opens the class.
 class TwoWorkstationsTest : public OcrIndexTest {
  protected:

@@ -61,6 +61,12 @@ void ZoneCursor::RemoveEntry(int16_t page, int16_t zone) {
   cursor_ = entries_.empty() ? kNowhere : std::max(index - 1, 0);
 }
 
+void ZoneCursor::LowerNumbersAfter(int16_t page, int16_t zone) {
+  for (CZoneEntry& entry : entries_) {
+    if (entry.page == page && entry.zone > zone) --entry.zone;
+  }
+}
+
 int ZoneCursor::IndexOf(int16_t page, int16_t zone) const {
   const auto found = std::ranges::find_if(
       entries_, [=](const CZoneEntry& entry) { return entry.page == page && entry.zone == zone; });

@@ -70,6 +70,9 @@ class ZoneCursor {
   // The other entries keep their numbers.
   void RemoveEntry(int16_t page, int16_t zone);
 
+  // The entries of the page beyond that number move down by one.
+  void LowerNumbersAfter(int16_t page, int16_t zone);
+
   ZoneList entries_;
 
  private:
