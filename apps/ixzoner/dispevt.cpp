@@ -32,7 +32,9 @@ void CImageViewerDlg::OnZoneCreate(int zone, int left, int top, int right, int b
                                        .m_zoneRect = ToZoneRect(left, top, right, bottom)};
   CZonePropDlg dialog(app_, {}, this);
   keep = dialog.DoModal() == ui::DialogResult::kOk && SaveZoneFromDialog(kStrCannotSaveZone);
-  if (keep) FinishEditing(dialog.PointWanted());
+  if (!keep) return;
+  KeepDrawn(zone, setup_.m_zoneRect);
+  FinishEditing(dialog.PointWanted());
 }
 
 void CImageViewerDlg::OnZoneDoubleClick(int left, int top, int right, int bottom) {
@@ -43,9 +45,12 @@ void CImageViewerDlg::OnZoneDoubleClick(int left, int top, int right, int bottom
     return;
   }
   // A move is stored as it is when the page is left, with the same warning for a registration zone.
-  const bool moved = rect != setup_.m_zoneRect;
-  if (moved && !SaveZoneRect(zone)) return;
-  setup_.m_zoneRect = rect;
+  // Only a move made here: another workstation may have moved the zone since it was drawn.
+  const bool moved = MovedHere(zone, rect);
+  if (moved) {
+    if (!SaveZoneRect(zone)) return;
+    setup_.m_zoneRect = rect;
+  }
 
   CZonePropDlg dialog(app_, setup_.m_regPoint, this);
   bool done = dialog.DoModal() == ui::DialogResult::kOk;
@@ -119,7 +124,9 @@ void CImageViewerDlg::OnZoneDelete() {
   const auto removed = static_cast<int16_t>(SelectedZone() + 1);
   if (!app_.BatchesBlockChange()) {
     const ResultCode result = zones_.DeleteZone(app_.currentPage, removed);
-    if (result != kOk && !RefusedAsOutdated(result)) {
+    if (result == kOk) {
+      ForgetDrawn(removed);
+    } else if (!RefusedAsOutdated(result)) {
       app_.ReportZoneFailure(kStrCannotUpdateZone, app_.currentPage, removed);
     }
   }

@@ -215,6 +215,7 @@ void CImageViewerDlg::GiveUpDocument() {
 
 void CImageViewerDlg::CloseDocument() {
   Apply({{kAction, kActionClose, kStrViewerInitFailed, kGrave}});
+  drawnRects_.clear();
   setWindowTitle(kEmptyTitle);
   app_.SetSampleFile({});
   ClearCurrentZone();
@@ -245,6 +246,7 @@ void CImageViewerDlg::ShowPageZones() {
   const bool defining = app_.mouseMode == MouseMode::kDefineZone;
   const int16_t selected = defining ? 1 : setup_.m_page == app_.currentPage ? setup_.m_zone : 0;
   int16_t drawn = 0;
+  drawnRects_.clear();
   for (int16_t zone = 1; zones_.Contains(app_.currentPage, zone) && LoadZoneAt(zone); ++zone) {
     if (!DrawZone(zone, setup_.m_zoneRect)) {
       app_.ReportZoneFailure(kStrCannotDrawZone, app_.currentPage, zone);
@@ -256,9 +258,11 @@ void CImageViewerDlg::ShowPageZones() {
 }
 
 bool CImageViewerDlg::DrawZone(int zone, const ZoneRect& rect) {
-  return display_->Set(kCurrentRect, zone) && display_->Set(kZLeft, rect.left) &&
-         display_->Set(kZTop, rect.top) && display_->Set(kZRight, rect.right) &&
-         display_->Set(kZBottom, rect.bottom) && display_->Set(kAction, kActionAddRect);
+  const bool drawn = display_->Set(kCurrentRect, zone) && display_->Set(kZLeft, rect.left) &&
+                     display_->Set(kZTop, rect.top) && display_->Set(kZRight, rect.right) &&
+                     display_->Set(kZBottom, rect.bottom) && display_->Set(kAction, kActionAddRect);
+  if (drawn) KeepDrawn(zone, rect);
+  return drawn;
 }
 
 void CImageViewerDlg::SelectZone(int zone) {
@@ -291,16 +295,21 @@ bool CImageViewerDlg::SaveZones() {
   return saved;
 }
 
+// The look at what is stored also finds a list that another workstation has outdated.
 bool CImageViewerDlg::SaveZoneRect(int16_t zone) {
   const std::optional<ZoneRect> rect = GetRect(zone);
   if (!rect) return false;
   const ResultCode changed = zones_.ZoneRectChanged(app_.currentPage, zone, *rect);
   if (RefusedAsOutdated(changed)) return false;
-  if (changed == kAnswerNo) return true;
+  if (!MovedHere(zone, *rect)) return true;
   // A move that cannot be compared with what is stored cannot be stored either.
-  if (changed != kAnswerYes) {
+  if (changed != kAnswerYes && changed != kAnswerNo) {
     app_.ReportString(kStrCannotWriteRect);
     return false;
+  }
+  if (changed == kAnswerNo) {
+    KeepDrawn(zone, *rect);
+    return true;
   }
   if (RefuseMove()) return false;
   if (!LoadZoneAt(zone)) return false;
@@ -309,9 +318,28 @@ bool CImageViewerDlg::SaveZoneRect(int16_t zone) {
     ShowNotice(FormatTextMessage(kStrRegistrationZoneMoved, zone));
   }
   const ResultCode written = zones_.WriteZoneRect(app_.currentPage, zone, *rect);
-  if (written == kOk) return true;
+  if (written == kOk) {
+    KeepDrawn(zone, *rect);
+    return true;
+  }
   if (!RefusedAsOutdated(written)) app_.ReportString(kStrCannotWriteRect);
   return false;
+}
+
+void CImageViewerDlg::KeepDrawn(int zone, const ZoneRect& rect) {
+  const auto index = static_cast<size_t>(zone - 1);
+  if (drawnRects_.size() <= index) drawnRects_.resize(index + 1);
+  drawnRects_[index] = rect;
+}
+
+void CImageViewerDlg::ForgetDrawn(int zone) {
+  const auto index = static_cast<size_t>(zone - 1);
+  if (index < drawnRects_.size()) drawnRects_.erase(drawnRects_.begin() + zone - 1);
+}
+
+bool CImageViewerDlg::MovedHere(int zone, const ZoneRect& rect) const {
+  const auto index = static_cast<size_t>(zone - 1);
+  return index >= drawnRects_.size() || drawnRects_[index] != rect;
 }
 
 bool CImageViewerDlg::RefusedAsOutdated(ResultCode result) {

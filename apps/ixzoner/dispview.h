@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "apps/ixzoner/viewer_messages.h"
 #include "apps/ixzoner/zoner.h"
@@ -84,6 +85,12 @@ class CImageViewerDlg : public ui::Dialog {
   bool SaveZones();
   bool SaveZoneRect(int16_t zone);
   bool RefuseMove();
+
+  // Rectangle n as it was drawn or stored here. One that differs has been moved by the user; the
+  // record may differ too, moved by another workstation, and is then left as it is.
+  void KeepDrawn(int zone, const ZoneRect& rect);
+  void ForgetDrawn(int zone);
+  bool MovedHere(int zone, const ZoneRect& rect) const;
   std::optional<ZoneRect> GetRect(int16_t zone);
   std::optional<ZoneRect> GetSelectedRect();
 
@@ -115,6 +122,8 @@ class CImageViewerDlg : public ui::Dialog {
 
   // A zone that was stored only so that its point could be picked, while that is pending.
   int16_t zoneAwaitingPoint_ = 0;
+
+  std::vector<ZoneRect> drawnRects_;
 };
 
 // Asks whether the zone is really to be deleted; without a zone, says that none is selected.

@@ -303,5 +303,30 @@ TEST_F(ViewerTest, AZoneDialogThatFailsToOpenDeletesNothing) {
   EXPECT_EQ(Stored(), Texts{"1.1 REG"});
 }
 
+// Another workstation moves the zones that this one shows and leaves alone. Whatever this one does
+// next with the page or a zone, it does not move them back.
+TEST_F(ViewerTest, AZoneThatAnotherWorkstationHasMovedStaysWhereItPutIt) {
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"save", [&] { Click(form(), "Save"); }},
+      {"another page", [&] { Spin("pageSpin", "up"); }},
+      {"open the zone", [&] { Edit(1, Use("OCR", "Number")); }},
+      {"close", [&] { EXPECT_TRUE(Close()); }},
+  };
+  const ZoneRect theirs = {RectOf(1).left, RectOf(3).top, RectOf(1).right, RectOf(3).bottom};
+  for (const auto& [way, leave] : ways) {
+    SCOPED_TRACE(way);
+    UseNewClass({kQueueScan, kQueueOcrIndex});
+    Given({{1, ZONE_OCR, "Vendor"}, {1, ZONE_MANUAL, "Due"}});
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Load()->WriteZoneRect(1, 1, theirs), kOk);
+    ASSERT_EQ(Load()->WriteZoneRect(1, 2, RectOf(4)), kOk);
+    leave();
+    EXPECT_EQ(StoredZone(1, 1).m_zoneRect, theirs);
+    EXPECT_EQ(StoredZone(1, 2).m_zoneRect, RectOf(4));
+    ExpectBoxes({});
+    Exit();
+  }
+}
+
 }  // namespace
 }  // namespace tarnel
