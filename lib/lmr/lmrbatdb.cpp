@@ -18,9 +18,10 @@ constexpr std::string_view kCounterFile = "UNIQUE.DAT";
 constexpr std::string_view kTransactionFile = "VISTA.TAF";
 
 // As VlxCopyFile, for a file that another program may be committing to.
-RdmStatus CopyRecordFile(const std::string& target, const std::string& source, CopyMode mode) {
+RdmStatus CopyRecordFile(const std::string& target, const std::string& source, CopyMode mode,
+                         RdmFileVersion& copied) {
   for (int attempt = 0; attempt < kVlxCopyAttempts; ++attempt) {
-    const RdmStatus status = RdmCopyFile(target, source, mode == CopyMode::kForce);
+    const RdmStatus status = RdmCopyFile(target, source, mode == CopyMode::kForce, &copied);
     if (status != kRdmFileBusy) return status;
     os::Sleep(kVlxCopyWait);
   }
@@ -91,7 +92,7 @@ ResultCode LmrDatabase::EnterBatchDatabase(const LmrBatch& batch, BatchLoginFlag
 
 ResultCode LmrDatabase::ConnectBatchDatabase(BatchLoginFlags flags) {
   if ((flags & kBatchLoginCopyLocal) != 0) {
-    TARNEL_TRY(XferDatabaseFiles(batchDirectory_, localDirectory_, BatchFiles::kCopy));
+    TARNEL_TRY(Transfer(batchDirectory_, localDirectory_, BatchFiles::kCopy, &copiedVersions_));
   }
   const bool local = (flags & (kBatchLoginCopyLocal | kBatchLoginUseLocal)) != 0;
 
@@ -145,14 +146,18 @@ void LmrDatabase::ReleaseSemaphore() {
 
 // ---- Logging out
 
-// A program that has the batch's database open would lose what it stores there: the copy back
-// keeps every other program out of it until the copy has taken its place, and while one is in,
-// nothing changes, so that the logout can be tried again.
+// A program that has the batch's database open would lose what it stores there, and so would one
+// that has stored something there since the local copy was taken: the copy back keeps every other
+// program out of it until the copy has taken its place, and while one is in, or has been, nothing
+// changes, so that the logout can be tried again or given up.
 ResultCode LmrDatabase::BatchDatabaseLogout(bool keep) {
   if (!batchConnection_) return kOk;
   const bool copyBack = copyBack_ && keep;
   rdm::DirectoryHold batchDirectory;
-  if (copyBack) TARNEL_TRY(Finish("BatchDatabaseLogout", HoldBatchDirectory(batchDirectory)));
+  if (copyBack) {
+    TARNEL_TRY(Finish("BatchDatabaseLogout", HoldBatchDirectory(batchDirectory)));
+    TARNEL_TRY(Finish("BatchDatabaseLogout", CheckUnchangedSinceCopy()));
+  }
 
   ResultCode result = batchConnection_->Logout();
   if (result != kOk) error_ = batchConnection_->error_;
@@ -172,6 +177,22 @@ ResultCode LmrDatabase::HoldBatchDirectory(rdm::DirectoryHold& hold) {
       hold.Take(os::NativePath(batchDirectory_), rdm::DirectoryHold::kExclusive);
   if (status == kRdmOk) return kOk;
   return SetRdmError(status == kRdmDatabaseInUse ? kErrSharingViolation : CopyCode(status));
+}
+
+// Under the hold, so that nobody can commit between the look and the copy back.
+ResultCode LmrDatabase::CheckUnchangedSinceCopy() {
+  RdmFileVersions now;
+  for (const RdmFileInfo& file : kRdmFiles) {
+    if (!file.holdsRecords) continue;
+    RdmFileVersion version;
+    const RdmStatus status = RdmGetFileVersion(os::JoinPath(batchDirectory_, file.name), version);
+    if (status != kRdmOk) return SetRdmError(CopyCode(status), status);
+    now.push_back(version);
+  }
+  if (now == copiedVersions_) return kOk;
+  SetRdmError(kErrBatchDatabaseChanged);
+  error_.LogError(batchDirectory_ + " has changed since its local copy was taken");
+  return kErrBatchDatabaseChanged;
 }
 
 // The batch directory is never written to: a complete new one takes its place, in one step where
@@ -208,8 +229,13 @@ ResultCode LmrDatabase::CopyBack() {
 
 ResultCode LmrDatabase::XferDatabaseFiles(std::string_view source, std::string_view target,
                                           BatchFiles batchFiles) {
+  return Transfer(source, target, batchFiles, nullptr);
+}
+
+ResultCode LmrDatabase::Transfer(std::string_view source, std::string_view target,
+                                 BatchFiles batchFiles, RdmFileVersions* copied) {
   ResultCode result = PrepareTarget(target, batchFiles);
-  if (result == kOk) result = CopyFileSet(source, target, batchFiles);
+  if (result == kOk) result = CopyFileSet(source, target, batchFiles, copied);
   return Finish("XferDatabaseFiles", result);
 }
 
@@ -235,19 +261,24 @@ ResultCode LmrDatabase::PrepareTarget(std::string_view target, BatchFiles batchF
 }
 
 ResultCode LmrDatabase::CopyFileSet(std::string_view source, std::string_view target,
-                                    BatchFiles batchFiles) {
+                                    BatchFiles batchFiles, RdmFileVersions* copied) {
   const bool empty = batchFiles == BatchFiles::kEmpty;
   const std::string batchSource =
       empty ? os::JoinPath(source, kRdmEmptyDirectory) : std::string(source);
 
+  if (copied != nullptr) copied->clear();
   for (const RdmFileInfo& file : kRdmFiles) {
     const std::string from =
         os::JoinPath(file.group == RdmGroup::kSetup ? source : batchSource, file.name);
     const std::string to = os::JoinPath(target, file.name);
     const CopyMode mode = file.group == RdmGroup::kBatch ? CopyMode::kForce : CopyMode::kIfChanged;
-    const ResultCode result =
-        file.holdsRecords ? CopyCode(CopyRecordFile(to, from, mode)) : VlxCopyFile(to, from, mode);
-    if (result == kOk) continue;
+    RdmFileVersion version;
+    const ResultCode result = file.holdsRecords ? CopyCode(CopyRecordFile(to, from, mode, version))
+                                                : VlxCopyFile(to, from, mode);
+    if (result == kOk) {
+      if (file.holdsRecords && copied != nullptr) copied->push_back(version);
+      continue;
+    }
 
     SetRdmError(result);
     error_.LogError(os::Format("%s ==> %s", from.c_str(), to.c_str()));

@@ -1,5 +1,6 @@
 // Private batch databases, and the unique numbers.
 #include <csignal>
+#include <functional>
 #include <random>
 
 #include "lib/lmr/lmrbatv.h"
@@ -244,13 +245,13 @@ TEST_F(BatchDatabaseTest, TheCopyBackIsRefusedWhileAnotherProgramHasTheBatchData
   AddDocument(1);
   AddDocument(2);
 
-  // It logs in without the semaphore, and so is not kept out.
+  // It logs in without the semaphore, and so is not kept out. It only reads.
   const std::string done = root.path() + "/done";
   test::Process other = test::Process::Fork([&] {
     const auto own = test::LoginAs("OTHER1");
     if (own->BatchDatabaseLogin(batch, 0) != kOk) return 1;
-    test::AddRecord<LmrDocument>(*own, {.batchId = test::kBatchId, .number = 1});
-    if (::write(STDOUT_FILENO, "stored", 6) < 0) return 2;
+    if (test::ReadAll<LmrDocument>(*own).size() != 0) return 4;
+    if (::write(STDOUT_FILENO, "in", 2) < 0) return 2;
     while (!os::Exists(done)) ::usleep(1000);
     return own->BatchDatabaseLogout(false) == kOk ? 0 : 3;
   });
@@ -261,10 +262,52 @@ TEST_F(BatchDatabaseTest, TheCopyBackIsRefusedWhileAnotherProgramHasTheBatchData
 
   test::PutFile(done, "");
   ASSERT_EQ(other.Wait(), 0);
-  EXPECT_EQ(CountDocumentsElsewhere(batch), 1u);
   ASSERT_EQ(database.BatchDatabaseLogout(true), kOk);
   EXPECT_EQ(CountDocumentsElsewhere(batch), 2u);
   EXPECT_THAT(BatchEntries(), ElementsAre("00001A2B"));
+}
+
+// Another program changes the batch's database while this one works on its local copy, and ends.
+TEST_F(BatchDatabaseTest, TheCopyBackIsRefusedWhenAnotherProgramHasChangedTheBatchDatabase) {
+  const auto inBatchDirectory = [&] {
+    const auto own = test::LoginAs("OTHER1");
+    if (own->BatchDatabaseLogin(batch, 0) != kOk) return 1;
+    for (const int32_t number : {1, 2}) {
+      test::AddRecord<LmrDocument>(*own, {.batchId = test::kBatchId, .number = number});
+    }
+    return own->BatchDatabaseLogout(false) == kOk ? 0 : 2;
+  };
+  const auto withLocalCopy = [&] {
+    const auto own = test::LoginAs("OTHER1");
+    own->SetLocalDirectory("C:\\LOCAL2");
+    if (own->BatchDatabaseLogin(batch, kBatchLoginCopyLocal) != kOk) return 1;
+    for (const int32_t number : {1, 2}) {
+      test::AddRecord<LmrDocument>(*own, {.batchId = test::kBatchId, .number = number});
+    }
+    return own->BatchDatabaseLogout(true) == kOk ? 0 : 2;
+  };
+  for (const auto& change :
+       {std::function<int()>(inBatchDirectory), std::function<int()>(withLocalCopy)}) {
+    VlxDeleteTree(kBatchDirectory);
+    Create();
+    ASSERT_EQ(Login(kBatchLoginCopyLocal | kBatchLoginSemaphore), kOk);
+    AddDocument(1);
+    ASSERT_EQ(test::Process::Fork(change).Wait(), 0);
+
+    EXPECT_EQ(database.BatchDatabaseLogout(true), kErrBatchDatabaseChanged);
+    EXPECT_THAT(
+        test::TakeErrorLog(),
+        ElementsAre("0x0002101a", kBatchDirectory + " has changed since its local copy was taken",
+                    "LmrDatabase::BatchDatabaseLogout"));
+    EXPECT_THAT(BatchEntries(), ElementsAre("00001A2B", "00001A2B.SEM"));
+    EXPECT_EQ(CountDocumentsElsewhere(batch), 2u);
+    EXPECT_EQ(test::ReadAll<LmrDocument>(database).size(), 1u);  // Still logged in to the copy.
+    EXPECT_EQ(database.BatchDatabaseLogout(true), kErrBatchDatabaseChanged);
+    EXPECT_EQ(database.BatchDatabaseLogout(false), kOk);
+    EXPECT_EQ(CountDocumentsElsewhere(batch), 2u);
+    EXPECT_THAT(BatchEntries(), ElementsAre("00001A2B"));
+    test::TakeErrorLog();
+  }
 }
 
 TEST_F(BatchDatabaseTest, AProgramKilledWhileItCopiesBackLeavesTheOldDatabaseOrTheNew) {

@@ -87,6 +87,7 @@ inline constexpr ResultCode kErrBadNumber = 0x21005;
 inline constexpr ResultCode kErrNoBatchDatabase = 0x21017;
 inline constexpr ResultCode kErrMakeBatchDirectory = 0x21018;
 inline constexpr ResultCode kErrBatchDatabaseExists = 0x21019;
+inline constexpr ResultCode kErrBatchDatabaseChanged = 0x2101A;  // Since its local copy was taken.
 inline constexpr ResultCode kErrBatchDatabaseInUse = 0x21021;
 
 // The name catalog.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/lmr/bnmi.h"
 #include "lib/lmr/lmrcodes.h"
@@ -97,8 +98,9 @@ class LmrDatabase {
 
   // The record objects bound to it must be closed first. With `keep`, a local copy takes the place
   // of the batch's database; when that fails, both stay as they were. While another program has
-  // that database open, kErrSharingViolation, and the private one stays logged in. kOk when none
-  // is logged in.
+  // that database open, kErrSharingViolation, and when one has changed it since the copy was
+  // taken, kErrBatchDatabaseChanged: the private one then stays logged in, and the copy back
+  // pending. kOk when none is logged in.
   ResultCode BatchDatabaseLogout(bool keep);
 
   // Copies a database into the directory `target`, which is made if it is missing; with
@@ -161,9 +163,15 @@ class LmrDatabase {
   ResultCode TakeSemaphore();
   void ReleaseSemaphore();
   ResultCode HoldBatchDirectory(rdm::DirectoryHold& hold);
+  ResultCode CheckUnchangedSinceCopy();
   ResultCode CopyBack();
+  // As XferDatabaseFiles; `copied` gets the versions of the record files that the target holds.
+  using RdmFileVersions = std::vector<RdmFileVersion>;
+  ResultCode Transfer(std::string_view source, std::string_view target, BatchFiles batchFiles,
+                      RdmFileVersions* copied);
   ResultCode PrepareTarget(std::string_view target, BatchFiles batchFiles);
-  ResultCode CopyFileSet(std::string_view source, std::string_view target, BatchFiles batchFiles);
+  ResultCode CopyFileSet(std::string_view source, std::string_view target, BatchFiles batchFiles,
+                         RdmFileVersions* copied);
   ResultCode Count(CounterOperation operation, uint32_t& found, uint32_t newValue = 0);
 
   VlxError error_;
@@ -188,7 +196,8 @@ class LmrDatabase {
   bool isBatchDatabase_ = false;  // Set on the private connection before its Login.
   std::string batchDirectory_;
   os::File semaphore_;
-  bool copyBack_ = false;  // The private database is a local copy.
+  bool copyBack_ = false;           // The private database is a local copy.
+  RdmFileVersions copiedVersions_;  // What the batch directory held when the copy was taken.
 };
 
 }  // namespace tarnel

@@ -74,14 +74,33 @@ class NewStoreFile {
 class Snapshot {
  public:
   RdmStatus Open(const std::string& native) {
+    // A copy that takes the file's place meanwhile leaves another file under the name.
+    struct stat before {};
+    TARNEL_TRY(StatusOf(os::CheckPath(::stat(native.c_str(), &before), native)));
     TARNEL_TRY(connection_.Open(native, kCopyPatienceMs));
     TARNEL_TRY(connection_.Execute("BEGIN; SELECT count(*) FROM last_address"));
     TARNEL_TRY(StatusOfSqlite(
         sqlite3_file_control(connection_.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file_)));
-    return StatusOf(os::GetStatus(native, status_));
+    TARNEL_TRY(StatusOf(os::GetStatus(native, status_)));
+
+    std::array<std::byte, sizeof(uint32_t)> commits{};
+    TARNEL_TRY(Read(kCommitCounterOffset, commits));
+    struct stat after {};
+    TARNEL_TRY(StatusOf(os::CheckPath(::stat(native.c_str(), &after), native)));
+    if (after.st_dev != before.st_dev || after.st_ino != before.st_ino) return kRdmFileBusy;
+    version_ = {.device = after.st_dev,
+                .inode = after.st_ino,
+                .size = status_.size,
+                .modified = status_.modified,
+                .commits = static_cast<uint32_t>(commits[0]) << 24 |
+                           static_cast<uint32_t>(commits[1]) << 16 |
+                           static_cast<uint32_t>(commits[2]) << 8 |
+                           static_cast<uint32_t>(commits[3])};
+    return kRdmOk;
   }
 
   const os::FileStatus& status() const { return status_; }
+  const RdmFileVersion& version() const { return version_; }
 
   RdmStatus Read(uint64_t offset, std::span<std::byte> bytes) const {
     return StatusOfSqlite(file_->pMethods->xRead(
@@ -89,9 +108,13 @@ class Snapshot {
   }
 
  private:
+  // SQLite's own count of the commits, big-endian in the file's header.
+  static constexpr uint64_t kCommitCounterOffset = 24;
+
   rdm::Connection connection_;
   sqlite3_file* file_ = nullptr;
   os::FileStatus status_;
+  RdmFileVersion version_;
 };
 
 // File times are coarse, so the headers are compared as well: they count the commits.
@@ -108,7 +131,8 @@ bool IsUnchanged(const std::string& target, const Snapshot& source) {
          source.Read(0, sourceHeader) == kRdmOk && sourceHeader == targetHeader;
 }
 
-RdmStatus CopyFile(const std::string& target, const std::string& source, bool force) {
+RdmStatus CopyFile(const std::string& target, const std::string& source, bool force,
+                   RdmFileVersion& copied) {
   DirectoryHold directory;
   TARNEL_TRY(directory.Take(os::ParentOf(target), DirectoryHold::kExclusive));
   if (!os::Exists(source)) return kRdmNoDatabase;
@@ -118,6 +142,7 @@ RdmStatus CopyFile(const std::string& target, const std::string& source, bool fo
     // Writers wait while this lives, so it ends before the wait for the disk.
     Snapshot snapshot;
     TARNEL_TRY(snapshot.Open(source));
+    copied = snapshot.version();
     if (!force && IsUnchanged(target, snapshot)) return kRdmOk;
 
     TARNEL_TRY(copy.Open());
@@ -193,10 +218,24 @@ RdmStatus RdmCreateDatabase(std::string_view directory) {
   return rdm::Intercepted(RdmCall::kCreateDatabase, [&] { return CreateDatabase(directory); });
 }
 
-RdmStatus RdmCopyFile(std::string_view target, std::string_view source, bool force) {
+RdmStatus RdmCopyFile(std::string_view target, std::string_view source, bool force,
+                      RdmFileVersion* copied) {
   return rdm::Intercepted(RdmCall::kCopyFile, [&] {
-    return CopyFile(os::NativePath(target), os::NativePath(source), force);
+    RdmFileVersion version;
+    const RdmStatus status =
+        CopyFile(os::NativePath(target), os::NativePath(source), force, version);
+    if (status == kRdmOk && copied != nullptr) *copied = version;
+    return status;
   });
+}
+
+RdmStatus RdmGetFileVersion(std::string_view file, RdmFileVersion& version) {
+  const std::string native = os::NativePath(file);
+  if (!os::Exists(native)) return kRdmNoDatabase;
+  Snapshot snapshot;
+  TARNEL_TRY(snapshot.Open(native));
+  version = snapshot.version();
+  return kRdmOk;
 }
 
 }  // namespace tarnel

@@ -100,14 +100,32 @@ RdmStatus RdmCloseDatabase(RdmTask& task);
 // subdirectory EMPTYDB and the version record. kRdmDatabaseExists when it holds records already.
 RdmStatus RdmCreateDatabase(std::string_view directory);
 
-// Copies one of the two files that hold records (RdmFileInfo::holdsRecords) as it stands between
-// two commits, with its modification time; a plain copy of these could be torn. Without `force`, a
-// target that is unchanged is left alone. A failure leaves no partial target.
+// One state of a file that holds records (RdmFileInfo::holdsRecords). Every commit gives the file
+// another, and so does a copy that takes its place.
+struct RdmFileVersion {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  uint64_t size = 0;
+  int64_t modified = 0;  // Nanoseconds since 1970.
+  uint32_t commits = 0;  // Counted in the file, modulo 2^32.
+
+  bool operator==(const RdmFileVersion&) const = default;
+};
+
+// Copies one of the two files that hold records as it stands between two commits, with its
+// modification time; a plain copy of these could be torn. Without `force`, a target that is
+// unchanged is left alone. `copied`, when given, gets the version of the source that the target now
+// holds. A failure leaves no partial target.
 //   kRdmFileBusy       the source stays locked by a commit; try again later
 //   kRdmDatabaseInUse  a task has the target's database open, whatever else is wrong
 //   kRdmNoDatabase     the source, or the target's directory, is missing
 //   kRdmBadDatabase, kRdmAccessDenied, kRdmNoSpace, kRdmIoError
-RdmStatus RdmCopyFile(std::string_view target, std::string_view source, bool force);
+RdmStatus RdmCopyFile(std::string_view target, std::string_view source, bool force,
+                      RdmFileVersion* copied = nullptr);
+
+// The version of a file that holds records, between two commits. Fails as RdmCopyFile does for its
+// source.
+RdmStatus RdmGetFileVersion(std::string_view file, RdmFileVersion& version);
 
 // ---- The current record
 
