@@ -1,4 +1,7 @@
 // Private batch databases, and the unique numbers.
+#include <dlfcn.h>
+#include <sys/stat.h>
+
 #include <csignal>
 #include <functional>
 #include <random>
@@ -308,6 +311,62 @@ TEST_F(BatchDatabaseTest, TheCopyBackIsRefusedWhenAnotherProgramHasChangedTheBat
     EXPECT_THAT(BatchEntries(), ElementsAre("00001A2B"));
     test::TakeErrorLog();
   }
+}
+
+// Delays the lock that a process takes on the directory `lateDirectory` names, once, and says so.
+std::string lateDirectory;
+
+}  // namespace
+}  // namespace tarnel
+
+extern "C" int flock(int descriptor, int operation) {
+  static const auto next = reinterpret_cast<int (*)(int, int)>(::dlsym(RTLD_NEXT, "flock"));
+  struct stat locked {};
+  struct stat late {};
+  if (!tarnel::lateDirectory.empty() && ::fstat(descriptor, &locked) == 0 &&
+      ::stat(tarnel::lateDirectory.c_str(), &late) == 0 && locked.st_ino == late.st_ino &&
+      locked.st_dev == late.st_dev) {
+    tarnel::lateDirectory.clear();
+    if (::write(STDOUT_FILENO, "late ", 5) < 0) return -1;
+    ::usleep(500'000);
+  }
+  return next(descriptor, operation);
+}
+
+namespace tarnel {
+namespace {
+
+// A copy back that takes the batch directory's name while another program opens the directory, just
+// before it locks it.
+TEST_F(BatchDatabaseTest, AProgramThatOpensTheBatchDatabaseWhileItIsCopiedBackHoldsTheNewOne) {
+  Create();
+  ASSERT_EQ(Login(kBatchLoginCopyLocal | kBatchLoginSemaphore), kOk);
+  AddDocument(1);
+  const std::string commit = root.path() + "/commit";
+  test::Process other = test::Process::Fork([&] {
+    const auto own = test::LoginAs("OTHER1");
+    lateDirectory = os::NativePath(kBatchDirectory);
+    if (own->BatchDatabaseLogin(batch, 0) != kOk) return 1;
+    if (::write(STDOUT_FILENO, "in ", 3) < 0) return 2;
+    while (!os::Exists(commit)) ::usleep(1000);
+    test::AddRecord<LmrDocument>(*own, {.batchId = test::kBatchId, .number = 2});
+    return own->BatchDatabaseLogout(false) == kOk ? 0 : 3;
+  });
+  ASSERT_TRUE(test::WaitUntil([&] { return other.Output() == "late "; }));
+  ASSERT_EQ(database.BatchDatabaseLogout(true), kOk);
+  ASSERT_TRUE(test::WaitUntil([&] { return other.Output() == "late in "; }));
+
+  // It holds the database that bears the name: nobody else gets in, nor copies back over it.
+  EXPECT_EQ(test::LoginAs("READER2")->BatchDatabaseLogin(batch, 0), kErrBatchDatabaseInUse);
+  ASSERT_EQ(Login(kBatchLoginCopyLocal), kOk);
+  EXPECT_EQ(database.BatchDatabaseLogout(true), kErrSharingViolation);
+  test::PutFile(commit, "");
+  ASSERT_EQ(other.Wait(), 0);
+  EXPECT_EQ(database.BatchDatabaseLogout(true), kErrBatchDatabaseChanged);
+  ASSERT_EQ(database.BatchDatabaseLogout(false), kOk);
+  EXPECT_EQ(CountDocumentsElsewhere(batch), 2u);
+  EXPECT_THAT(BatchEntries(), ElementsAre("00001A2B"));
+  test::TakeErrorLog();
 }
 
 TEST_F(BatchDatabaseTest, AProgramKilledWhileItCopiesBackLeavesTheOldDatabaseOrTheNew) {

@@ -15,7 +15,8 @@ class DirectoryHold {
  public:
   enum Kind { kShared, kExclusive };
 
-  // `directory` is a native path. kRdmDatabaseInUse when another hold stands in the way.
+  // `directory` is a native path. The hold is on the directory that bears that name once the hold
+  // is taken. kRdmDatabaseInUse when another hold stands in the way.
   RdmStatus Take(const std::string& directory, Kind kind);
 
   // Returns when the names in the directory are on the disk.
