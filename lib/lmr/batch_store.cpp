@@ -114,29 +114,41 @@ ResultCode BatchStore::Update(BatchFile& file, std::string_view name, const Batc
     return Close(file);
   }
 
+  // The steps of a move, and why they come in this order: see the header.
   NewFile next;
   BatchImage pending = image;
   pending.flags = kPendingFlags;
   ResultCode result = Create(name, pending, next);
   if (result == kOk) {
-    const os::Error cause = next.handle.Sync();
-    // An old file that stays in use must stay the only one, or the batch would be in two queues.
-    result = cause == os::Error::kNone ? Retire(file, image, name) : Fail(kErrFileWrite, cause);
+    os::Error cause = next.handle.Sync();
+    if (cause == os::Error::kNone) cause = os::SyncDirectory(directory_);
+    bool retiredOnDisk = false;
+    result = cause == os::Error::kNone ? Retire(file, image, name, retiredOnDisk)
+                                       : Fail(kErrFileWrite, cause);
     if (result != kOk && !next.created) MarkRetired(next, image);
+    if (result == kOk && retiredOnDisk) Write(next, image);
   }
-  // The move has happened. Should the new file stay pending, the next reader makes it live.
-  if (result == kOk) Write(next, image);
   return DiscardOnFailure(next, result);
 }
 
-ResultCode BatchStore::Retire(BatchFile& file, const BatchImage& image,
-                              std::string_view successor) {
+ResultCode BatchStore::Retire(BatchFile& file, const BatchImage& image) {
+  bool retiredOnDisk = false;
+  return Retire(file, image, {}, retiredOnDisk);
+}
+
+ResultCode BatchStore::Retire(BatchFile& file, const BatchImage& image, std::string_view successor,
+                              bool& retiredOnDisk) {
   TARNEL_TRY(RemovePending(file.name, successor));
   const bool marked = MarkRetired(file, image) == kOk;
+  const bool moving = !successor.empty();
+  retiredOnDisk = moving && marked && file.handle.Sync() == os::Error::kNone;
   Close(file);
 
   const os::Error cause = RemoveWithRetries(PathOf(file.name));
-  if (cause == os::Error::kNone) return kOk;
+  if (cause == os::Error::kNone) {
+    if (moving && !retiredOnDisk) retiredOnDisk = os::SyncDirectory(directory_) == os::Error::kNone;
+    return kOk;
+  }
   Fail(kErrRemoveBatchFile, cause);
   return marked ? kOk : kErrRemoveBatchFile;
 }
@@ -209,12 +221,7 @@ ResultCode BatchStore::RemoveCorrupt(const std::string& path, bool& changed) {
   return kErrCorruptBatchFile;
 }
 
-// A pending file that its program no longer holds is a move that it began and did not finish. The
-// move has happened once no other file of the batch is live, since the old file is retired only
-// when the new one is complete. While this one is held, that cannot change: nothing of the batch
-// comes to life but through its live file, and whoever retires that removes the pending ones
-// first. So the file is removed when another one is live, made live when none is, and left for
-// later when another one cannot be read now. Whether the file is live afterwards.
+// See the header for why a pending file is settled so. Whether the file is live afterwards.
 bool BatchStore::Settle(std::string_view name) {
   const std::string path = PathOf(name);
   os::File file;
@@ -237,11 +244,15 @@ bool BatchStore::Settle(std::string_view name) {
     case Others::kNoneLive:
       break;
   }
+  // What its program may have left unwritten of the old file's retirement is on the disk first.
+  for (const std::string& other : retired) {
+    if (RemoveWithFlags(PathOf(other), BatchImage::kRetired) != os::Error::kNone) return false;
+  }
+  if (os::SyncDirectory(directory_) != os::Error::kNone) return false;
   constexpr uint32_t kLive = 0;
   file.Seek(0);
   if (file.Write(os::BytesOf(kLive)) != os::Error::kNone) return false;
   file.Close();
-  for (const std::string& other : retired) RemoveWithFlags(PathOf(other), BatchImage::kRetired);
   return true;
 }
 

@@ -4,10 +4,26 @@
 // changes a batch holds its file exclusively. A new file is held until it is complete, and a file
 // that is about to go is marked as retired first, so nobody uses either of them half done.
 //
-// A batch that moves to another name is in its old file until that is retired, and in the new one
-// from then on: the new file is written as pending, and made live once the old one is retired. A
-// program that dies in between leaves a pending file that nobody holds, and the next reader to meet
-// it settles the move by what became of the old file.
+// A move: the story that Update and Settle follow. A batch that moves to another name is in its
+// old file until that is retired, and in the new one from then on, so that it is in one queue at
+// every moment, and after a power cut too:
+//   1. The new file is written whole as pending (with the retired bit as well, which readers that
+//      know no other bit pass over), held, and put on the disk together with its name.
+//   2. The pending files of the batch but the new one are removed: moves that dead programs began
+//      from the old file, which is still live, and which so have not happened.
+//   3. The old file is marked as retired and that is put on the disk: this is the commit point.
+//      The file is then removed; where the mark could not be put on the disk, the removal is.
+//   4. The new file is made live and let go. Should step 3 not have reached the disk, it stays
+//      pending, for the next reader.
+// A failure before step 3 leaves the old file live and held, and removes the new one (or marks it
+// retired, if it was there before). A program that dies after step 1 leaves a pending file that
+// nobody holds, and the next reader to meet it settles the move by what became of the old file:
+// while another file of the batch is live, the move has not happened, and the pending file is
+// removed; once none is, it has, and the retired ones are removed, which is put on the disk, before
+// the pending file is made live; while another one cannot be read now, the pending file is left for
+// a later reader. As long as the reader holds the pending file, none of that can change: nothing of
+// the batch comes to life but through its live file, and whoever retires that removes the pending
+// files first (step 2).
 #pragma once
 
 #include <string>
@@ -58,8 +74,8 @@ class BatchStore {
 
   const std::string& directory() const { return directory_; }
 
-  // Opens and reads a batch file, after settling it if it is pending. A failure leaves `file`
-  // closed.
+  // Opens and reads a batch file, after settling it if it is pending (see above). A failure leaves
+  // `file` closed.
   //   LMR_NOT_FOUND         it is missing, retired or pending; not recorded
   //   kErrSharingViolation  it is busy; not recorded
   //   kErrAccessDenied      it is closed to this user
@@ -69,13 +85,13 @@ class BatchStore {
   // Writes a new batch's file, over one of the same name if there is one.
   ResultCode Add(std::string_view name, const BatchImage& image);
 
-  // Stores a held batch under `name`, and lets go of it. When that is a new name, the old file goes
-  // once the new one is on the disk. After a failure to write, the old file is still held.
+  // Stores a held batch under `name`, and lets go of it. When that is a new name, this is a move
+  // (see above). After a failure to write, the old file is still held.
   ResultCode Update(BatchFile& file, std::string_view name, const BatchImage& image);
 
   // Marks, closes and removes a held file. One that could be marked counts as gone. The pending
-  // files of the batch but `successor` are removed first, or one of them would come to life.
-  ResultCode Retire(BatchFile& file, const BatchImage& image, std::string_view successor = {});
+  // files of the batch are removed first, or one of them would come to life.
+  ResultCode Retire(BatchFile& file, const BatchImage& image);
 
   ResultCode Close(BatchFile& file);
 
@@ -84,6 +100,10 @@ class BatchStore {
 
   enum class Others { kNoneLive, kLive, kUndecided };
 
+  // As the public Retire, for a move to `successor`, whose pending file it spares.
+  // `retiredOnDisk` tells whether what it did would outlast a power cut.
+  ResultCode Retire(BatchFile& file, const BatchImage& image, std::string_view successor,
+                    bool& retiredOnDisk);
   std::string PathOf(std::string_view name) const;
   std::vector<std::string> OtherFilesOf(std::string_view name) const;
   ResultCode OpenNamed(std::string_view name, OpenOptions options, BatchFile& file,

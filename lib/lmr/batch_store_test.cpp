@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 
 #include "lib/lmr/batch_name.h"
 #include "lib/lmr/test_batches.h"
@@ -386,6 +387,72 @@ TEST_F(BatchStoreTest, AFailedMoveLeavesTheBatchWhereItWasAndCanBeRepeated) {
   }
   EXPECT_EQ(batch.Write(kCommit), kOk);
   EXPECT_THAT(Scan(), ElementsAre("00000001.IRN"));
+}
+
+// What a move writes reaches the disk in the order of its steps, so that a power cut between any
+// two of them leaves the batch live in one file: the new file is live only after the old one is
+// retired, or gone, on the disk.
+TEST_F(BatchStoreTest, AMoveRetiresTheOldFileOnTheDiskBeforeItMakesTheNewOneLive) {
+  constexpr uint32_t kPending = BatchImage::kRetired | BatchImage::kPending;
+  struct Case {
+    std::set<size_t> failing;  // The steps that fail, counted from 0.
+    ResultCode expected;
+    Names steps;
+    Names left;  // Then the flags of the new file.
+    uint32_t flags;
+  };
+  const Case cases[] = {
+      {{},
+       kOk,
+       {"write IRN", "sync IRN", "sync BATCHDIR", "write SRN", "sync SRN", "remove SRN",
+        "write IRN"},
+       {"00000001.IRN"},
+       0},
+      {{4},
+       kOk,
+       {"write IRN", "sync IRN", "sync BATCHDIR", "write SRN", "sync SRN", "remove SRN",
+        "sync BATCHDIR", "write IRN"},
+       {"00000001.IRN"},
+       0},
+      {{4, 6},
+       kOk,
+       {"write IRN", "sync IRN", "sync BATCHDIR", "write SRN", "sync SRN", "remove SRN",
+        "sync BATCHDIR"},
+       {"00000001.IRN"},
+       kPending},
+      {{2},
+       kErrFileWrite,
+       {"write IRN", "sync IRN", "sync BATCHDIR", "remove IRN"},
+       {"00000001.SRN"},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps.size());
+    PutAndHold("00000001.SRN", Sample(1));
+    batch.moveRequest = BatchMove::kAdvance;
+    Names steps;
+    {
+      const test::ScopedFault recorder([&](os::Operation operation, std::string_view path) {
+        static const std::map<os::Operation, std::string> kNames = {
+            {os::Operation::kWrite, "write "},
+            {os::Operation::kSync, "sync "},
+            {os::Operation::kRemove, "remove "}};
+        const auto name = kNames.find(operation);
+        if (name == kNames.end() || !path.starts_with(kStore)) return os::Error::kNone;
+        const std::string_view file = os::FileName(path);
+        steps.push_back(name->second + std::string(file.substr(file.find('.') + 1)));
+        return c.failing.contains(steps.size() - 1) ? os::Error::kHardIo : os::Error::kNone;
+      });
+      EXPECT_EQ(batch.Write(kCommit), c.expected);
+    }
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(Files(), c.left);
+    EXPECT_EQ(Get(c.left.at(0)).flags, c.flags);
+    batch.CloseBatchFile();
+    EXPECT_EQ(Scan(), c.left);
+    ASSERT_EQ(os::Remove(PathOf(c.left.at(0))), os::Error::kNone);
+  }
+  test::TakeErrorLog();
 }
 
 TEST_F(BatchStoreTest, AFailedMoveDoesNotReviveARetiredFileOfTheNewName) {

@@ -209,4 +209,12 @@ Error RemoveDirectory(std::string_view path) {
   return CheckPath(::rmdir(native.c_str()), native);
 }
 
+Error SyncDirectory(std::string_view path) {
+  TARNEL_TRY(InjectedFault(Operation::kSync, path));
+  const std::string native = NativePath(path);
+  const Descriptor directory(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  TARNEL_TRY(CheckPath(directory.get(), native));
+  return Check(::fsync(directory.get()));
+}
+
 }  // namespace tarnel::os

@@ -97,4 +97,7 @@ Error MakeDirectories(std::string_view path);
 // Removes an empty directory.
 Error RemoveDirectory(std::string_view path);
 
+// Returns when the names in the directory, as they are now, are on the disk.
+Error SyncDirectory(std::string_view path);
+
 }  // namespace tarnel::os
