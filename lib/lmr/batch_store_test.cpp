@@ -620,6 +620,53 @@ TEST_F(BatchStoreTest, NoBatchIsLostOrTakenForCorruptWhileAnotherProgramMovesAnd
   EXPECT_EQ(Scan(), expected);
 }
 
+// Each mover takes a batch at random and moves it between Index and Release, until it is killed.
+int MoveBatchesAtRandom(int32_t batches) {
+  HastyClock hasty;
+  os::SetClock(&hasty);
+  Client client;
+  std::minstd_rand random(static_cast<unsigned>(::getpid()));
+  if (::write(STDOUT_FILENO, "moving", 6) < 0) return 1;
+  for (;;) {
+    LmrBatch& moving = client.batch;
+    moving.filter.batchId = static_cast<int32_t>(random() % batches + 1);
+    ResultCode result = moving.Find();
+    if (result == kOk) result = moving.OpenBatchFile();
+    if (result == kOk) {
+      moving.moveRequest = moving.block.step == 3 ? BatchMove::kToAlternate : BatchMove::kAdvance;
+      result = moving.Write(kCommit);
+    }
+    if (result != kOk && result != LMR_BATCH_HELD && result != LMR_NOT_FOUND &&
+        result != kErrSharingViolation) {
+      return 2;
+    }
+  }
+}
+
+TEST_F(BatchStoreTest, ABatchThatIsLookedUpByIdIsFoundWhileOthersKeepMovingIt) {
+  constexpr int32_t kBatches = 8;
+  constexpr int kLookUps = 1000;
+  for (int32_t id = 1; id <= kBatches; ++id) Put(BatchIdText(id) + ".IRN", Sample(id, 2));
+  test::Process first = test::Process::Fork([] { return MoveBatchesAtRandom(kBatches); });
+  test::Process second = test::Process::Fork([] { return MoveBatchesAtRandom(kBatches); });
+  ASSERT_TRUE(test::WaitUntil([&] { return !first.Output().empty() && !second.Output().empty(); }));
+
+  HastyClock hasty;
+  os::Clock* const previous = os::SetClock(&hasty);
+  int notFound = 0;
+  for (int lookUp = 0; lookUp < kLookUps; ++lookUp) {
+    batch.filter.batchId = lookUp % kBatches + 1;
+    const ResultCode result = batch.Find();
+    EXPECT_TRUE(result == kOk || result == LMR_BATCH_HELD) << std::hex << result;
+    notFound += result == LMR_NOT_FOUND;
+  }
+  os::SetClock(previous);
+  EXPECT_EQ(notFound, 0) << "of " << kLookUps;
+  EXPECT_TRUE(first.IsRunning());
+  EXPECT_TRUE(second.IsRunning());
+  test::TakeErrorLog();
+}
+
 TEST_F(BatchStoreTest, ScansThatMeetOneCorruptFileLogItsDeletionOnceAndNoFailure) {
   constexpr int kScanners = 4;
   constexpr int kRounds = 10;
@@ -665,28 +712,7 @@ TEST_F(BatchStoreTest, AMoverKilledAtAnyMomentLeavesEachBatchInExactlyOneQueue) 
   constexpr int32_t kBatches = 6;
   constexpr int kRounds = 40;
 
-  // Each batch goes between Index and Release, by its next step and back by the alternate one.
-  const auto mover = [] {
-    HastyClock hasty;
-    os::SetClock(&hasty);
-    Client client;
-    std::minstd_rand random(static_cast<unsigned>(::getpid()));
-    if (::write(STDOUT_FILENO, "moving", 6) < 0) return 1;
-    for (;;) {
-      LmrBatch& moving = client.batch;
-      moving.filter.batchId = static_cast<int32_t>(random() % kBatches + 1);
-      ResultCode result = moving.Find();
-      if (result == kOk) result = moving.OpenBatchFile();
-      if (result == kOk) {
-        moving.moveRequest = moving.block.step == 3 ? BatchMove::kToAlternate : BatchMove::kAdvance;
-        result = moving.Write(kCommit);
-      }
-      if (result != kOk && result != LMR_BATCH_HELD && result != LMR_NOT_FOUND &&
-          result != kErrSharingViolation) {
-        return 2;
-      }
-    }
-  };
+  const auto mover = [] { return MoveBatchesAtRandom(kBatches); };
 
   std::minstd_rand random(testing::UnitTest::GetInstance()->random_seed());
   int roundsWithADouble = 0;

@@ -97,9 +97,7 @@ ResultCode LmrBatch::Next() {
 }
 
 ResultCode LmrBatch::Find() {
-  if (InDatabase()) return LmrRecord::Find();
-  finder_.reset();
-  return Finish("Find", Next());
+  return InDatabase() ? LmrRecord::Find() : Finish("Find", FindFile());
 }
 
 ResultCode LmrBatch::Prev() {
@@ -380,6 +378,21 @@ ResultCode LmrBatch::BuildFileName(std::string& name) {
 
 // ---- File mode: the scan
 
+// The scan walks the names that it listed first, and a batch that moves meanwhile may have left the
+// name that it finds before it comes there. A look-up by id that met such a name looks again, so
+// that only a batch that is gone is not found.
+ResultCode LmrBatch::FindFile() {
+  constexpr int kLooksAgain = 10;
+  for (int look = 0;; ++look) {
+    finder_.reset();
+    metGoneFile_ = false;
+    const ResultCode result = Next();
+    if (result != LMR_NOT_FOUND || filter.batchId == 0 || !metGoneFile_ || look == kLooksAgain) {
+      return result;
+    }
+  }
+}
+
 ResultCode LmrBatch::NextFile() {
   TARNEL_TRY(StartScan());
   const ResultCode result = ScanStep(/*waitIfBusy=*/true);
@@ -439,6 +452,7 @@ ResultCode LmrBatch::ReadNextMatch(bool waitIfBusy) {
     if (!ParseBatchName(name)) continue;
     BatchFile file;
     const ResultCode result = files.Open(name, options, file, found);
+    if (result == LMR_NOT_FOUND) metGoneFile_ = true;
     if (result == LMR_NOT_FOUND || result == kErrCorruptBatchFile) continue;
     TARNEL_TRY(result);
     SetImage(found);

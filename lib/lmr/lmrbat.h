@@ -60,8 +60,9 @@ class LmrBatch : public LmrRecord<BatchRecord, BatchFilter> {
   // Lets go of a held file too.
   ResultCode Close(LmrCloseMode mode) override;
 
-  // In file mode, Next reads the next batch that passes the filter and Find the first. A file of
-  // the wrong size is deleted on the way. The scan can go on after these two answers:
+  // In file mode, Next reads the next batch that passes the filter and Find the first; with a
+  // batch id in the filter, Find follows the batch while it moves. A file of the wrong size is
+  // deleted on the way. The scan can go on after these two answers:
   //   LMR_BATCH_HELD        another program has held the file for 2 seconds
   //   kErrCorruptBatchFile  name and content disagree; the object tells what the name says
   // In database mode Next reads the record too, while Find only goes to it.
@@ -175,6 +176,7 @@ class LmrBatch : public LmrRecord<BatchRecord, BatchFilter> {
   void SetImage(const BatchImage& image);
   bool HoldsCurrentFile() const;
   ResultCode BuildFileName(std::string& name);
+  ResultCode FindFile();
   ResultCode StartScan();
   ResultCode ScanStep(bool waitIfBusy);
   ResultCode ReadNextMatch(bool waitIfBusy);
@@ -189,6 +191,7 @@ class LmrBatch : public LmrRecord<BatchRecord, BatchFilter> {
   int32_t actualDocuments_ = 0;
   int32_t actualPages_ = 0;
   std::optional<VlxFileFinder> finder_;  // The scan in progress.
+  bool metGoneFile_ = false;             // It met a name whose file was gone, retired or pending.
   std::string fileName_;
   BatchFile held_;
 };
