@@ -44,11 +44,13 @@ int Start(std::vector<std::string>& arguments, pid_t& child) {
 }
 
 // Prints the codes that arrive within `timeout`, and counts them. Other messages don't put its end
-// off.
+// off, however many are queued.
 int PrintCodes(os::MessageWindow& window, os::Milliseconds timeout) {
   const os::MessageWindow::Deadline deadline = std::chrono::steady_clock::now() + timeout;
   int count = 0;
-  while (const std::optional<os::PostedMessage> posted = window.Receive(deadline)) {
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::optional<os::PostedMessage> posted = window.Receive(deadline);
+    if (!posted) break;
     if (posted->message != kCompletionMessage) continue;
     std::printf("%d\n", posted->longParam);
     std::fflush(stdout);
@@ -84,7 +86,8 @@ int Host(std::vector<std::string> arguments) {
       pendingSignal = 0;
     }
   }
-  codes += PrintCodes(window, {});
+  // What the program posted before it ended is queued by now, ahead of what comes later.
+  codes += PrintCodes(window, kPollInterval);
 
   if (WIFSIGNALED(status))
     return Fail(name + " was ended by a signal: " + ::strsignal(WTERMSIG(status)));

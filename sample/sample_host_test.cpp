@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <vector>
 
 #include "platform/os/posted_message.h"
 #include "platform/os/socket_path.h"
@@ -12,6 +13,24 @@
 
 namespace tarnel {
 namespace {
+
+// A short datagram and a message of another number, again and again, `pause` apart. Posting never
+// blocks, so a sender without a pause takes up at once any room that the host makes in its queue.
+test::Process SendOtherDatagrams(os::WindowHandle window, useconds_t pause) {
+  return test::Process::Fork([window, pause] {
+    const os::SocketPath path(os::Format("window-%04X", window));
+    const os::Descriptor socket(::socket(AF_UNIX, SOCK_DGRAM, 0));
+    const char shortDatagram[3] = {1, 4, 0};
+    const os::PostedMessage message{0x0402, 0, 5};
+    for (;;) {
+      ::sendto(socket.get(), shortDatagram, sizeof shortDatagram, MSG_DONTWAIT, path.address(),
+               path.size());
+      ::sendto(socket.get(), &message, sizeof message, MSG_DONTWAIT, path.address(), path.size());
+      if (pause != 0) ::usleep(pause);
+    }
+    return 0;
+  });
+}
 
 // The hosted program is a shell that prints its arguments and waits; the test answers for it.
 class SampleHostTest : public test::SandboxTest {
@@ -32,6 +51,20 @@ class SampleHostTest : public test::SandboxTest {
   int EndProgram() {
     test::PutFile(endMark, "");
     return host.Wait();
+  }
+
+  // The host prints the code and ends soon after its program, while the senders still run.
+  void EndWhileOthersSend(int count, useconds_t pause) {
+    Post(0x0401, 3);
+    std::vector<test::Process> senders;
+    for (int sender = 0; sender < count; ++sender) {
+      senders.push_back(SendOtherDatagrams(Window(), pause));
+    }
+    ::usleep(200'000);
+    test::PutFile(endMark, "");
+    EXPECT_EQ(host.Wait(std::chrono::seconds(5)), 0);
+    EXPECT_EQ(host.Output(), arguments + "3\n");
+    for (test::Process& sender : senders) EXPECT_TRUE(sender.IsRunning());
   }
 
   const std::string endMark = root.path() + "/end";
@@ -55,23 +88,10 @@ TEST_F(SampleHostTest, FailsWithoutACodeOrWithoutAProgram) {
 }
 
 TEST_F(SampleHostTest, EndsWithItsProgramWhileOtherDatagramsKeepComing) {
-  Post(0x0401, 3);
-  const os::WindowHandle window = Window();
-  test::Process stream = test::Process::Fork([window] {
-    const os::SocketPath path(os::Format("window-%04X", window));
-    const os::Descriptor socket(::socket(AF_UNIX, SOCK_DGRAM, 0));
-    const char shortDatagram[3] = {1, 4, 0};
-    for (;;) {
-      ::sendto(socket.get(), shortDatagram, sizeof shortDatagram, 0, path.address(), path.size());
-      os::PostMessage(window, {0x0402, 0, 5});
-      ::usleep(2000);
-    }
-    return 0;
-  });
-  EXPECT_EQ(EndProgram(), 0);
-  EXPECT_EQ(host.Output(), arguments + "3\n");
-  EXPECT_TRUE(stream.IsRunning());
+  EndWhileOthersSend(1, 2000);
 }
+
+TEST_F(SampleHostTest, EndsWithItsProgramWhileSendersKeepTheQueueFull) { EndWhileOthersSend(6, 0); }
 
 TEST_F(SampleHostTest, PassesASignalOnAndRemovesItsWindow) {
   host.Signal(SIGTERM);

@@ -60,14 +60,17 @@ std::optional<PostedMessage> MessageWindow::Receive(Deadline deadline) {
     const auto time = std::chrono::ceil<Milliseconds>(deadline - std::chrono::steady_clock::now());
     return static_cast<int>(std::max(time.count(), Milliseconds::rep{0}));
   };
+  // Senders that keep the queue full must not keep the reader past the deadline either; a look at
+  // what is queued is always taken, once.
   pollfd readable{socket_.get(), POLLIN, 0};
-  while (::poll(&readable, 1, left()) > 0) {
+  do {
+    if (::poll(&readable, 1, left()) <= 0) break;
     // MSG_TRUNC gives the datagram's true size. One of another size is no message.
     PostedMessage message;
     const ssize_t size = ::recv(socket_.get(), &message, sizeof message, MSG_TRUNC);
     if (size == sizeof message) return message;
     if (size < 0) break;
-  }
+  } while (std::chrono::steady_clock::now() < deadline);
   return std::nullopt;
 }
 

@@ -42,8 +42,9 @@ class MessageWindow {
 
   using Deadline = std::chrono::steady_clock::time_point;
 
-  // The next message, waiting at most `timeout` of real time for it, or until `deadline`. Datagrams
-  // that are no message don't put the end of the wait off.
+  // The next message, waiting at most `timeout` of real time for it, or until `deadline`. Neither
+  // datagrams that are no message nor senders that keep the queue full put that end off: past it,
+  // one datagram at the most is read.
   std::optional<PostedMessage> Receive(Milliseconds timeout = {});
   std::optional<PostedMessage> Receive(Deadline deadline);
 

@@ -52,6 +52,23 @@ TEST_F(PostedMessageTest, PostingWaitsNeitherForAMissingWindowNorForAFullOne) {
   EXPECT_EQ(window.Receive(), PostedMessage{});
 }
 
+// Senders that keep its queue full would otherwise keep the reader for as long as they send.
+TEST_F(PostedMessageTest, PastItsDeadlineAWaitReadsOneDatagramAtTheMost) {
+  MessageWindow window;
+  ASSERT_EQ(window.Create(), Error::kNone);
+  const SocketPath path(Format("window-%04X", window.handle()));
+  const Descriptor sender(::socket(AF_UNIX, SOCK_DGRAM, 0));
+  const char shortDatagram[3] = {1, 4, 0};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(
+        ::sendto(sender.get(), shortDatagram, sizeof shortDatagram, 0, path.address(), path.size()),
+        3);
+  }
+  PostMessage(window.handle(), {1, 2, 3});
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(window.Receive(), std::nullopt) << i;
+  EXPECT_EQ(window.Receive(), (PostedMessage{1, 2, 3}));
+}
+
 TEST_F(PostedMessageTest, TheRunDirectoryIsOpenOnlyToThoseWhoMayWriteTheRoot) {
   // The first case makes it, and the others find it.
   // All who may write it may remove no socket but their own.
