@@ -1,6 +1,7 @@
 #include "apps/vilinker/stored_setup.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tarnel::vilinker {
 namespace {
@@ -11,25 +12,25 @@ using DatabaseHalf = std::function<ResultCode(const release::BeforeCommit&)>;
 using IniHalf = std::function<ResultCode(os::ProfileChange&)>;
 
 // Runs `databaseHalf` as the procedure's body. It is to run `iniHalf`'s preparation as its
-// transaction's last step, and what it prepared is placed once the transaction has committed. A
-// failure of the INI file's half is shown only after the transaction has ended, so that no box
-// waits on the user while the setup's records are locked.
+// transaction's last step, and what it prepared is placed once the transaction has committed. No
+// box waits on the user while the setup's records are locked, or while a prepared change keeps the
+// other writers of INI files there waiting for their turn.
 ResultCode StoreWhole(Session& session, std::string_view procedure,
                       const DatabaseHalf& databaseHalf, const IniHalf& iniHalf) {
-  os::ProfileChange change;
+  std::optional<os::ProfileChange> change(std::in_place);
   ResultCode prepared = kOk;
   const auto store = [&] {
-    const ResultCode result = databaseHalf([&] { return prepared = iniHalf(change); });
+    const ResultCode result = databaseHalf([&] { return prepared = iniHalf(*change); });
+    if (result != kOk) change.reset();
     return prepared == kOk ? result : kEnded;
   };
   const ResultCode stored = session.Trap(procedure, store, kDatabaseProblem);
-  if (prepared != kOk) {
-    return session.Trap(
-        kFolderProcedure, [&] { return prepared; }, kIniProblem);
-  }
+  const auto failure = [](ResultCode result) { return [result] { return result; }; };
+  if (prepared != kOk) return session.Trap(kFolderProcedure, failure(prepared), kIniProblem);
   TARNEL_TRY(stored);
-  const auto place = [&] { return VlxFileExceptionCode(change.Place()); };
-  return session.Trap(kFolderProcedure, place, kIniNotReplaced);
+  const ResultCode placed = VlxFileExceptionCode(change->Place());
+  change.reset();
+  return session.Trap(kFolderProcedure, failure(placed), kIniNotReplaced);
 }
 
 IniHalf VIFolderLinksSave(const Session& session, const FolderLevels& levels) {

@@ -11,6 +11,7 @@ namespace tarnel::vilinker {
 namespace {
 
 using release::ReleaseSetup;
+using testing::Each;
 using testing::ElementsAre;
 
 // Fails the n-th engine call from its start on, whatever it is, and counts them all.
@@ -26,6 +27,27 @@ class NthEngineCallFails : public RdmInterceptor {
 
  private:
   int n_;
+};
+
+// While it lives, another program writes an INI file whenever a box is up, and keeps what each
+// write answered.
+class WriterBehindTheBoxes {
+ public:
+  explicit WriterBehindTheBoxes(std::string file) : file_(std::move(file)) {
+    recorder_ = os::SetMessageBoxHandler([this](const os::MessageBox& box) {
+      answers.push_back(os::WriteProfileString(file_, "Other", "Key", "1"));
+      return recorder_(box);
+    });
+  }
+  WriterBehindTheBoxes(const WriterBehindTheBoxes&) = delete;
+  WriterBehindTheBoxes& operator=(const WriterBehindTheBoxes&) = delete;
+  ~WriterBehindTheBoxes() { os::SetMessageBoxHandler(std::move(recorder_)); }
+
+  std::vector<os::Error> answers;
+
+ private:
+  std::string file_;
+  os::MessageBoxHandler recorder_;
 };
 
 class StoredSetupTest : public LinkerTest {
@@ -61,6 +83,8 @@ class StoredSetupTest : public LinkerTest {
       session.outcome = start;
       return change();
     };
+    // Nothing of a failed change keeps the INI files beside the class's waiting behind its box.
+    WriterBehindTheBoxes writer(os::JoinPath(LastDirectoryTrim(classIni), "OTHER.INI"));
     ASSERT_EQ(run(), kOk);
     const State after = Now();
     ASSERT_NE(after, before);
@@ -98,6 +122,8 @@ class StoredSetupTest : public LinkerTest {
     }
     ASSERT_EQ(run(), kOk);
     EXPECT_TRUE(Now() == after);
+    EXPECT_FALSE(writer.answers.empty());
+    EXPECT_THAT(writer.answers, Each(os::Error::kNone));
   }
 
   Session session;
