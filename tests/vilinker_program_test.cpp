@@ -1,5 +1,7 @@
 // The real vilinker on the sample installation, used from the keyboard alone.
 
+#include "platform/os/file.h"
+#include "platform/os/text.h"
 #include "platform/release/setup_records.h"
 #include "tests/support/records.h"
 #include "tests/support/sample.h"
@@ -72,6 +74,30 @@ TEST_F(VilinkerProgramTest, ASetupIsSavedComesBackAndIsDeleted) {
 
   EXPECT_EQ(Start("-DELETE").WaitForCode(), 4);
   EXPECT_FALSE(Stored());
+}
+
+// Another program keeps the class's INI file from being replaced while the user saves: the records
+// are stored and the file is not, the user is told so, and the host does not hear that a setup was
+// saved.
+TEST_F(VilinkerProgramTest, AStoreThatCannotReplaceTheIniFileIsNotReportedAsSaved) {
+  test::HostedProgram run = Start("-ADD");
+  const test::Window logon = screen.WaitFor(kLogonTitle);
+  logon.Type("libadmin\t");
+  const test::Window form = GivePassword(logon);
+  const std::string classIni =
+      os::Format("C:\\TARNEL\\DATABASE\\INI\\%08X.INI", sample.ClassId("Invoices"));
+  const std::string before = test::GetFile(classIni);
+  os::File writer;
+  ASSERT_EQ(writer.Open(classIni, os::Access::kWrite, os::Share::kDenyWrite), os::Error::kNone);
+
+  form.Keys("alt+i Down alt+d End Tab Down Down Return");
+  screen.WaitFor(kTitle, form).Dismiss();
+  writer.Close();
+  form.Close();
+  screen.WaitFor(kTitle, form).Dismiss("alt+n");  // Leaves without saving.
+  EXPECT_EQ(run.WaitForCode(), 2);
+  EXPECT_TRUE(Stored());
+  EXPECT_EQ(test::GetFile(classIni), before);
 }
 
 }  // namespace
