@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/os/clock.h"
 #include "platform/os/file.h"
 #include "platform/os/text.h"
 
@@ -31,9 +33,15 @@ Error TakeRightsOfDirectory(const Descriptor& made, const std::string& native) {
     mode |= ownRights >> 3;
     if (S_ISDIR(status.st_mode)) mode |= S_ISGID;
   }
-  if ((directory.st_mode & S_IWOTH) != 0) mode |= ownRights >> 6;
+  // Whatever its group, then: users who share no group but their primary one write each other's.
+  if ((directory.st_mode & S_IWOTH) != 0) mode |= ownRights >> 3 | ownRights >> 6;
   return mode == (status.st_mode & ALLPERMS) ? Error::kNone : Check(::fchmod(made.get(), mode));
 }
+
+// A program takes its turn for a few milliseconds, but one that is stopped meanwhile, as under a
+// debugger, or a user who may merely open the directory, holds it for as long as they like.
+constexpr int kTurnRetries = 500;
+constexpr Milliseconds kTurnWait{20};
 
 constexpr std::string_view kSiblingPrefix = ".new-";
 
@@ -110,6 +118,15 @@ bool GiveAway(const Descriptor& file, const struct stat& model) {
 Error TakeRightsOf(const Descriptor& file, const struct stat& model) {
   GiveAway(file, model);
   return Check(::fchmod(file.get(), model.st_mode & ALLPERMS));
+}
+
+Error TakeTurn(const Descriptor& directory) {
+  for (int retry = 0;; ++retry) {
+    if (::flock(directory.get(), LOCK_EX | LOCK_NB) == 0) return Error::kNone;
+    if (errno != EWOULDBLOCK && errno != EINTR) return ErrorFromErrno(errno);
+    if (retry == kTurnRetries) return Error::kSharingViolation;
+    Sleep(kTurnWait);
+  }
 }
 
 int RenameWithoutReplacing(const std::string& from, const std::string& to) {

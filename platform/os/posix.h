@@ -35,7 +35,8 @@ std::string ParentOf(const std::string& native);
 // that they are made in, whatever the umask: each class of users that may write the directory gets
 // the rights that the owner has, and a directory that its group may write gives what is made in it
 // its group, passed on to new directories. So the users who share an installation, by a group
-// that may write it, may write whatever any of them made there. In a sticky directory, whose
+// that may write it, may write whatever any of them made there. Where all may write the
+// directory, all may write what is made, whichever group it has. In a sticky directory, whose
 // writers may not remove each other's files, what is made keeps the rights that the umask leaves.
 
 // Creates an empty file with a hidden name of its own, given in `name`, beside `native`. Those that
@@ -51,6 +52,10 @@ bool GiveAway(const Descriptor& file, const struct stat& model);
 
 // Gives `file` the owner, the group and the permissions of `model`, which it replaces.
 Error TakeRightsOf(const Descriptor& file, const struct stat& model);
+
+// Takes the exclusive flock on `directory` by which programs take turns there, until the descriptor
+// is closed. Tries for 10 s, through the clock, and then answers kSharingViolation.
+Error TakeTurn(const Descriptor& directory);
 
 // Renames, but fails with EEXIST when `to` exists.
 int RenameWithoutReplacing(const std::string& from, const std::string& to);

@@ -71,8 +71,8 @@ TEST_F(PostedMessageTest, PastItsDeadlineAWaitReadsOneDatagramAtTheMost) {
 
 TEST_F(PostedMessageTest, TheRunDirectoryIsOpenOnlyToThoseWhoMayWriteTheRoot) {
   // The first case makes it, and the others find it.
-  // All who may write it may remove no socket but their own.
-  const std::pair<mode_t, mode_t> cases[] = {{0775, 02770}, {0777, 03777}, {0755, 0700}};
+  // Where all may write the root, the next lock manager must replace the socket of a dead one.
+  const std::pair<mode_t, mode_t> cases[] = {{0775, 02770}, {0777, 02777}, {0755, 0700}};
   for (const auto& [rootMode, runMode] : cases) {
     ASSERT_EQ(::chmod(root.path().c_str(), rootMode), 0);
     ASSERT_EQ(MakeRunDirectory(), Error::kNone);

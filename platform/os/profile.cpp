@@ -1,9 +1,7 @@
 #include "platform/os/profile.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 
-#include "platform/os/clock.h"
 #include "platform/os/file_system.h"
 #include "platform/os/path.h"
 #include "platform/os/posix.h"
@@ -32,20 +30,6 @@ bool Matches(std::optional<std::string_view> name, std::string_view wanted) {
 bool IsQuoted(std::string_view value) {
   return value.size() >= 2 && value.front() == value.back() &&
          (value.front() == '"' || value.front() == '\'');
-}
-
-// A writer takes its turn in a few milliseconds, but one that is stopped meanwhile, as under a
-// debugger, keeps it for as long as it stands still.
-constexpr int kTurnRetries = 500;
-constexpr Milliseconds kTurnWait{20};
-
-Error TakeTurn(const Descriptor& directory) {
-  for (int retry = 0;; ++retry) {
-    if (::flock(directory.get(), LOCK_EX | LOCK_NB) == 0) return Error::kNone;
-    if (errno != EWOULDBLOCK && errno != EINTR) return ErrorFromErrno(errno);
-    if (retry == kTurnRetries) return Error::kSharingViolation;
-    Sleep(kTurnWait);
-  }
 }
 
 std::string ProfilePath(std::string_view file) {

@@ -17,8 +17,9 @@ Error OpenToWritersOfRoot(const std::string& run) {
   TARNEL_TRY(Check(::stat(RootDirectory().c_str(), &root)));
   const bool hasRootsGroup = GiveAway(directory, root);
   mode_t mode = S_IRWXU;
-  // Like any directory that all may write, it keeps them from removing each other's sockets.
-  if (root.st_mode & S_IWOTH) mode |= S_IRWXG | S_IRWXO | S_ISVTX;
+  // Not sticky where all may write the root, which is not sticky either: whoever may rename it
+  // away would gain nothing, and the next lock manager must replace the socket of a dead one.
+  if (root.st_mode & S_IWOTH) mode |= S_IRWXG | S_IRWXO;
   if (root.st_mode & S_IWGRP && hasRootsGroup) mode |= S_IRWXG | S_ISGID;
   return Check(::fchmod(directory.get(), mode));
 }
@@ -51,6 +52,9 @@ Error SocketPath::Bind(const Descriptor& socket) const {
   return Check(::chmod(address_.sun_path, DEFFILEMODE));
 }
 
-void SocketPath::Unlink() const { ::unlink(address_.sun_path); }
+Error SocketPath::Unlink() const {
+  const Error error = Check(::unlink(address_.sun_path));
+  return IsMissing(error) ? Error::kNone : error;
+}
 
 }  // namespace tarnel::os

@@ -32,8 +32,8 @@ class SocketPath {
   // kFileExists.
   Error Bind(const Descriptor& socket) const;
 
-  // Removes the socket's name.
-  void Unlink() const;
+  // Removes the socket's name. One that is missing is no failure.
+  Error Unlink() const;
 
  private:
   Descriptor directory_;

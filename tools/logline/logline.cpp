@@ -90,7 +90,8 @@ void ShareAsItsFolder(int file, const std::string& fileName) {
        ::fchown(file, static_cast<uid_t>(-1), folder.st_gid) == 0)) {
     mode |= ownRights >> 3;
   }
-  if ((folder.st_mode & S_IWOTH) != 0) mode |= ownRights >> 6;
+  // Whatever its group, then: users who share no group but their primary one write each other's.
+  if ((folder.st_mode & S_IWOTH) != 0) mode |= ownRights >> 3 | ownRights >> 6;
   if (mode != (made.st_mode & ALLPERMS)) ::fchmod(file, mode);
 }
 
