@@ -13,6 +13,7 @@
 #include "platform/os/posix.h"
 #include "platform/rdm/lock_socket.h"
 #include "platform/rdm/packet.h"
+#include "platform/rdm/protocol.h"
 
 namespace tarnel::rdm {
 namespace {
@@ -28,8 +29,9 @@ std::string ManagerProgram() {
 }
 
 // Returns when the lock manager listens, or has given up. It inherits none of our files: whoever
-// reads our output must not wait for its end.
-void StartManager(std::string_view manager) {
+// reads our output must not wait for its end. False when it could not listen, but for a running
+// one, or did not start: starting it again soon would only fail the same way.
+bool StartManager(std::string_view manager) {
   posix_spawn_file_actions_t files;
   ::posix_spawn_file_actions_init(&files);
   for (const int number : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
@@ -42,18 +44,22 @@ void StartManager(std::string_view manager) {
   std::string name(manager);
   const std::array<char*, 4> arguments = {program.data(), onDemand.data(), name.data(), nullptr};
   pid_t starter = 0;
+  int status = -1;
   if (::posix_spawn(&starter, program.c_str(), &files, nullptr, arguments.data(), environ) == 0) {
-    os::Uninterrupted([&] { return ::waitpid(starter, nullptr, 0); });
+    os::Uninterrupted([&] { return ::waitpid(starter, &status, 0); });
   }
   ::posix_spawn_file_actions_destroy(&files);
+  return WIFEXITED(status) && WEXITSTATUS(status) != kManagerCannotListen;
 }
 
 }  // namespace
 
 RdmStatus LockClient::Login(std::string_view manager, const LoginRequest& request) {
   RdmStatus status = LoginIfRunning(manager, request);
-  for (int attempt = 0; status == kRdmNoLockManager && attempt < kStartAttempts; ++attempt) {
-    StartManager(manager);
+  bool worthATry = true;
+  for (int attempt = 0; status == kRdmNoLockManager && worthATry && attempt < kStartAttempts;
+       ++attempt) {
+    worthATry = StartManager(manager);
     status = LoginIfRunning(manager, request);
   }
   return status;

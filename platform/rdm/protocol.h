@@ -71,4 +71,8 @@ struct LockRequest {
 // The switch with which a task starts the lock manager.
 inline constexpr const char* kOnDemandSwitch = "--on-demand";
 
+// The exit code of a lock manager that failed for another reason than a running one, and that is
+// not worth starting again soon.
+inline constexpr int kManagerCannotListen = 3;
+
 }  // namespace tarnel::rdm

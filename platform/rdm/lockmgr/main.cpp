@@ -1,7 +1,9 @@
 // lockmgr [--on-demand] [NAME]: the lock manager of the capture database.
 //
 // Started by hand, it runs until it is told to end. With --on-demand, as the engine starts it, it
-// leaves the foreground as soon as it listens, and ends shortly after its last user.
+// leaves the foreground as soon as it listens, and ends shortly after its last user. It ends with 1
+// when another lock manager of the name answers, with kManagerCannotListen when it cannot listen
+// for another reason, which it prints.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,19 +11,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/os/posix.h"
+#include "platform/os/text.h"
 #include "platform/rdm/console.h"
 #include "platform/rdm/lock_socket.h"
 #include "platform/rdm/lockmgr/server.h"
+#include "platform/rdm/protocol.h"
 
 namespace tarnel::rdm {
 namespace {
 
+constexpr int kExitRunning = 1;
 constexpr int kExitUsage = 2;
 
-// Goes on in a child that belongs to no terminal. The parent ends when the result is closed.
+// Goes on in a child that belongs to no terminal. The parent ends when the result is closed, with
+// the code that was written to it, if any.
 os::Descriptor Detach() {
   std::array<int, 2> ends{};
   if (::pipe2(ends.data(), O_CLOEXEC) != 0) std::exit(EXIT_FAILURE);
@@ -34,9 +41,26 @@ os::Descriptor Detach() {
     return starting;
   }
   starting = {};
-  char ignored = 0;
-  os::Uninterrupted([&] { return ::read(waiting.get(), &ignored, 1); });
-  ::_exit(child > 0 ? EXIT_SUCCESS : EXIT_FAILURE);
+  unsigned char code = EXIT_SUCCESS;
+  os::Uninterrupted([&] { return ::read(waiting.get(), &code, 1); });
+  ::_exit(child > 0 ? code : EXIT_FAILURE);
+}
+
+// Why a lock manager cannot listen, for whoever started it by hand.
+std::string Reason(os::Error error) {
+  switch (error) {
+    case os::Error::kAccessDenied:
+      return "access is denied";
+    case os::Error::kFileNotFound:
+    case os::Error::kPathNotFound:
+      return "a directory on its way is missing";
+    case os::Error::kSharingViolation:
+      return "another program holds the run directory";
+    case os::Error::kDiskFull:
+      return "the disk is full";
+    default:
+      return os::Format("error %d", static_cast<int>(error));
+  }
 }
 
 int Run(std::span<char*> arguments) {
@@ -51,10 +75,17 @@ int Run(std::span<char*> arguments) {
   os::Descriptor starting = onDemand ? Detach() : os::Descriptor();
   Server server(name);
   if (const os::Error error = server.Listen(); error != os::Error::kNone) {
-    std::fprintf(stderr, "lockmgr: %s in %s\n",
-                 error == os::Error::kFileExists ? "already running" : "cannot make a socket",
-                 os::RunDirectory().c_str());
-    return EXIT_FAILURE;
+    const bool running = error == os::Error::kFileExists;
+    const std::string run = os::RunDirectory();
+    if (running) {
+      std::fprintf(stderr, "lockmgr: already running in %s\n", run.c_str());
+    } else {
+      std::fprintf(stderr, "lockmgr: cannot listen in %s: %s\n", run.c_str(),
+                   Reason(error).c_str());
+    }
+    const unsigned char code = running ? kExitRunning : kManagerCannotListen;
+    if (starting.valid()) os::Uninterrupted([&] { return ::write(starting.get(), &code, 1); });
+    return code;
   }
   starting = {};
   server.Run(onDemand ? Server::Lifetime::kWhileUsed : Server::Lifetime::kUntilTerminated);

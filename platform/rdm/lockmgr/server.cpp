@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 
@@ -57,16 +56,20 @@ os::Error Server::Listen() {
   // Lock managers that start together take turns to see whether the name is left by a dead one.
   const os::Descriptor turn(::open(os::RunDirectory().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   TARNEL_TRY(os::Check(turn.get()));
-  TARNEL_TRY(os::Check(os::Uninterrupted([&] { return ::flock(turn.get(), LOCK_EX); })));
-  if (ConnectTo(name_).valid()) return os::Error::kFileExists;
+  TARNEL_TRY(os::TakeTurn(turn));
+  bool refused = false;
+  if (ConnectTo(name_, refused).valid()) return os::Error::kFileExists;
+  // One that this user may not reach may live: its name stays.
+  if (refused) return os::Error::kAccessDenied;
 
   listener_ = os::Descriptor(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  const os::SocketPath& path = path_.emplace(SocketName(name_));
-  path.Unlink();
-  os::Error error = path.Bind(listener_);
-  if (error == os::Error::kNone) error = os::Check(::listen(listener_.get(), SOMAXCONN));
-  if (error != os::Error::kNone) path_.reset();
-  return error;
+  os::SocketPath path(SocketName(name_));
+  TARNEL_TRY(path.Unlink());
+  const os::Error bound = path.Bind(listener_);
+  // Under the turn, only a program that takes none can have made the name since.
+  TARNEL_TRY(bound == os::Error::kFileExists ? os::Error::kSharingViolation : bound);
+  path_ = std::move(path);
+  return os::Check(::listen(listener_.get(), SOMAXCONN));
 }
 
 void Server::Run(Lifetime lifetime) {

@@ -26,7 +26,9 @@ class Server {
   Server& operator=(const Server&) = delete;
   ~Server();
 
-  // kFileExists when another lock manager of this name listens.
+  // kFileExists when another lock manager of this name answers. Takes the place of a dead one,
+  // whoever ran it. Waits for the turn of other lock managers that start only so long, and then
+  // answers kSharingViolation.
   os::Error Listen();
 
   // Serves until LM_TERMINATE, SIGTERM or SIGINT; with kWhileUsed also until it has no users.

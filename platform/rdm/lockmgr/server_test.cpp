@@ -1,4 +1,8 @@
 // The lock manager's process, its reports as bytes, and clients that misbehave.
+#include "platform/rdm/lockmgr/server.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 
 #include <csignal>
@@ -179,6 +183,21 @@ TEST_F(ServerTest, ClientsThatStopReadingOrNeverSpeakStallNobody) {
   }
   EXPECT_EQ(ann.Store(kRecDocClass), kRdmOk);
   EXPECT_EQ(test::EngineClient().Open("DEAF"), kRdmOk);
+}
+
+using ListenTest = test::SandboxTest;
+
+// A user who may merely open the run directory can keep the turn of starting lock managers.
+TEST_F(ListenTest, WaitsForTheTurnOnlySoLong) {
+  ASSERT_EQ(os::MakeRunDirectory(), os::Error::kNone);
+  const os::Descriptor turn(::open(os::RunDirectory().c_str(), O_RDONLY | O_DIRECTORY));
+  ASSERT_EQ(::flock(turn.get(), LOCK_EX), 0);
+  sigset_t signals;
+  ::sigprocmask(SIG_SETMASK, nullptr, &signals);
+  EXPECT_EQ(Server(kRdmDefaultLockMgr).Listen(), os::Error::kSharingViolation);
+  ::sigprocmask(SIG_SETMASK, &signals, nullptr);  // The server kept them for itself.
+  EXPECT_EQ(clock.slept, std::chrono::seconds(10));
+  EXPECT_FALSE(ConnectTo(kRdmDefaultLockMgr).valid());
 }
 
 }  // namespace
