@@ -87,7 +87,7 @@ RdmStatus Console::LockMgrLogin(std::string_view userName) {
     status = RdmSetUserId(std::string(stem) + suffix, task_);
     if (status == kRdmOk) status = RdmLockMgrLogin(task_);
   }
-  if (status == kRdmNoLockManager) RdmReportError(status, task_);
+  if (status == kRdmNoLockManager || status == kRdmAccessDenied) RdmReportError(status, task_);
   return status;
 }
 

@@ -18,7 +18,8 @@ class Console {
   // Sets the task up and logs in; false when the program cannot go on.
   bool Connect(const Options& options);
 
-  // While the name is taken, tries it with the numbers from 1 behind it.
+  // While the name is taken, tries it with the numbers from 1 behind it. A lock manager that can
+  // be neither reached nor started, or that this user may not reach, is reported in a box.
   RdmStatus LockMgrLogin(std::string_view userName);
   void LockMgrLogout();
 

@@ -31,7 +31,7 @@ TEST_F(ConsoleTest, TakenNameGetsANumberThatFits) {
   EXPECT_THAT(Users(), ElementsAre("AVeryLongNameFo", "AVeryLongNameF1", "AVeryLongNameF2"));
 }
 
-TEST_F(ConsoleTest, LoginGivesUpAndReportsOnlyAMissingLockManager) {
+TEST_F(ConsoleTest, LoginGivesUpAndReportsOnlyALockManagerMissingOrClosed) {
   test::EngineFaults faults;
   faults.Fail(RdmCall::kLockMgrLogin, kRdmUserIdTaken);
   EXPECT_FALSE(Console().Connect({}));
@@ -40,6 +40,12 @@ TEST_F(ConsoleTest, LoginGivesUpAndReportsOnlyAMissingLockManager) {
   faults.Fail(RdmCall::kLockMgrLogin, kRdmNoLockManager);
   EXPECT_FALSE(Console().Connect({}));
   EXPECT_THAT(boxes.TakeTexts(), ElementsAre(HasSubstr("-42")));
+
+  faults.Fail(RdmCall::kLockMgrLogin, kRdmAccessDenied);
+  EXPECT_FALSE(Console().Connect({}));
+  EXPECT_THAT(boxes.TakeTexts(),
+              ElementsAre("Database error -109: access to the files of the capture database was "
+                          "denied."));
 }
 
 TEST_F(ConsoleTest, NameThatNoLockManagerCanHaveIsReported) {

@@ -33,7 +33,8 @@ RdmStatus RdmSetLockMgrName(std::string_view name, RdmTask& task);
 // Hands a status to the task's error callback; without one, shows it in a message box.
 void RdmReportError(RdmStatus status, RdmTask& task);
 
-// Starts the lock manager when it does not run. kRdmUserIdTaken, kRdmNoLockManager.
+// Starts the lock manager when it does not run. kRdmUserIdTaken, kRdmNoLockManager, and
+// kRdmAccessDenied when this user may not reach it.
 RdmStatus RdmLockMgrLogin(RdmTask& task);
 RdmStatus RdmLockMgrLogout(RdmTask& task);
 

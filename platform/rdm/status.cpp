@@ -27,7 +27,7 @@ const char* RdmStatusText(RdmStatus status) {
       {kRdmAlreadyMember, "the record is already a member of the set"},
       {kRdmNoSpace, "no space left"},
       {kRdmIoError, "a file could not be read or written"},
-      {kRdmAccessDenied, "access denied"},
+      {kRdmAccessDenied, "access to the files of the capture database was denied"},
       {kRdmDatabaseExists, "the database exists already"},
       {kRdmUnknownUser, "no such user"},
       {kRdmBadMessage, "invalid lock-manager message"},

@@ -69,7 +69,9 @@ ResultCode ZEPHRSetup::OpenDocClass(std::string_view databaseDirectory,
                                     std::string_view databaseUser, LmrId docClassId) {
   database_.SetDirectory(databaseDirectory);
   database_.SetUserName(databaseUser);
-  TARNEL_TRY(Note(database_.Login()));
+  const ResultCode login = database_.Login();
+  // The engine's own code tells why, as the other programs tell it.
+  TARNEL_TRY(Note(login == kErrEngine ? database_.GetError().code : login));
   docClassId_ = docClassId;
   const ResultCode result = Records().FindClass();
   if (result != LMR_NOT_FOUND) return Note(result);
