@@ -1,12 +1,15 @@
-// One installation shared by real users of one group, each with the default umask.
+// One installation shared by real users, of one group or of a root that all may write, each with
+// the default umask.
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
+#include "apps/lockview/console.h"
 #include "lib/lmr/lmrbat.h"
 #include "lib/lmr/lmrdb.h"
 #include "lib/lmr/lmrdoccl.h"
@@ -14,7 +17,11 @@
 #include "lib/vlx/vlxfile2.h"
 #include "platform/os/path.h"
 #include "platform/os/profile.h"
+#include "platform/os/socket_path.h"
 #include "platform/os/text.h"
+#include "platform/rdm/lock_socket.h"
+#include "platform/rdm/protocol.h"
+#include "platform/release/rsetup.h"
 #include "tests/support/process.h"
 #include "tests/support/records.h"
 #include "tests/support/tree.h"
@@ -37,7 +44,12 @@ struct Step {
   int sleeps;
 };
 
-// Users of this machine, made for the test and removed with it.
+void PrintTo(const Step& step, std::ostream* out) {
+  *out << step.name << ' ' << std::hex << step.result << std::dec << " after " << step.sleeps
+       << " waits";
+}
+
+// Users of this machine, made for the test and removed with it, and what Qt made for them.
 class Users {
  public:
   explicit Users(std::string group) : group_(std::move(group)) {
@@ -46,14 +58,23 @@ class Users {
   Users(const Users&) = delete;
   Users& operator=(const Users&) = delete;
   ~Users() {
-    for (const std::string& user : users_) test::RunProgram({"userdel", user});
+    for (const std::string& user : users_) {
+      test::RunProgram({"userdel", user});
+      std::error_code ignored;
+      std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("runtime-" + user),
+                                  ignored);
+    }
     if (made_) test::RunProgram({"groupdel", group_});
   }
 
-  // A user with a group of their own, as useradd makes by default, and maybe in the shared group.
-  bool Add(const std::string& user, bool sharing) {
+  // How a user has the group: not at all (a group of their own, as useradd makes by default), as
+  // a further group, or as the primary one.
+  enum class Member { kNo, kAlso, kPrimarily };
+
+  bool Add(const std::string& user, Member member) {
     std::vector<std::string> command = {"useradd", "--no-create-home", "--shell", "/bin/false"};
-    if (sharing) command.insert(command.end(), {"--groups", group_});
+    if (member == Member::kAlso) command.insert(command.end(), {"--groups", group_});
+    if (member == Member::kPrimarily) command.insert(command.end(), {"--gid", group_});
     command.push_back(user);
     if (test::RunProgram(command).exitCode != 0) return false;
     users_.push_back(user);
@@ -82,6 +103,22 @@ test::Process RunAs(const std::string& user, const std::function<int()>& body) {
     return body();
   });
 }
+
+// Starts a program of the build, named first among `arguments`, as `user`, with its errors in its
+// output.
+test::Process StartAs(const std::string& user, std::vector<std::string> arguments) {
+  arguments[0] = test::BuildPath("bin/" + arguments[0]);
+  return RunAs(user, [=]() mutable {
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    ::dup2(STDOUT_FILENO, STDERR_FILENO);
+    ::execv(pointers[0], pointers.data());
+    return 127;
+  });
+}
+
+bool ManagerAnswers() { return rdm::ConnectTo(kRdmDefaultLockMgr).valid(); }
 
 // A user's day: a line in the error log, a record, a batch, a number and an INI change. Prints each
 // step, and then the texts of the boxes shown.
@@ -149,17 +186,46 @@ MATCHER_P2(IsStep, name, result, "") {
   return arg.name == name && arg.result == static_cast<uint32_t>(result) && arg.sleeps == 0;
 }
 
-// Everything below the root that the users made: the group's, and the group may write it.
-std::vector<std::string> NotShared(const std::string& root, gid_t group) {
+// What a user is told by lockview, and by vilinker's way to the database: each line of the output
+// is "lockview" and whether it went on, "vilinker" and the result and text of the login, or the
+// text of a box.
+int OpenConsoles(std::string_view workstation, LmrId classId) {
+  test::BoxRecorder boxes;
+  lockview::Console console;
+  std::printf("lockview %d\n", console.Connect({}) ? 1 : 0);
+  const VlxEnvironment environment = test::TestEnvironment(workstation);
+  release::ZEPHRSetup setup(environment);
+  const ResultCode result = setup.OpenDocClass(test::kDatabaseDirectory, workstation, classId);
+  std::printf("vilinker %x %s\n", static_cast<uint32_t>(result), setup.GetErrorString().c_str());
+  for (const std::string& text : boxes.TakeTexts()) {
+    std::printf("box %s\n", os::OneLine(text).c_str());
+  }
+  return 0;
+}
+
+// The entries below the root that are not shared as `shared` tells, with their modes.
+std::vector<std::string> NotShared(const std::string& root,
+                                   const std::function<bool(const struct stat&)>& shared) {
   std::vector<std::string> faults;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     struct stat status {};
     if (::lstat(entry.path().c_str(), &status) != 0) continue;
-    const bool shared = status.st_gid == group && (status.st_mode & S_IWGRP) != 0 &&
-                        (!S_ISDIR(status.st_mode) || (status.st_mode & S_ISGID) != 0);
-    if (!shared) faults.push_back(os::Format("%s %o", entry.path().c_str(), status.st_mode));
+    if (!shared(status))
+      faults.push_back(os::Format("%s %o", entry.path().c_str(), status.st_mode));
   }
   return faults;
+}
+
+// The id of the class that sample-install listed as `name`.
+LmrId ClassIdIn(const std::string& classes, std::string_view name) {
+  const size_t found = classes.find(" " + std::string(name));
+  if (found == std::string::npos || found < size_t{kIdDigits}) return 0;
+  return os::ParseNumber<LmrId>(classes.substr(found - kIdDigits, kIdDigits), 16).value_or(0);
+}
+
+auto EveryStepDone() {
+  return ElementsAre(IsStep("log", 0), IsStep("record", kOk), IsStep("engine", kRdmOk),
+                     IsStep("batch", kOk), IsStep("counter", kOk), IsStep("ini", 0));
 }
 
 TEST(SharedInstallTest, UsersOfOneGroupShareWhatEachMakesAndOthersAreRefusedAtOnce) {
@@ -170,27 +236,21 @@ TEST(SharedInstallTest, UsersOfOneGroupShareWhatEachMakesAndOthersAreRefusedAtOn
   const std::string first = prefix + "a";
   const std::string second = prefix + "b";
   const std::string outsider = prefix + "c";
-  ASSERT_TRUE(users.Add(first, /*sharing=*/true));
-  ASSERT_TRUE(users.Add(second, /*sharing=*/true));
-  ASSERT_TRUE(users.Add(outsider, /*sharing=*/false));
+  ASSERT_TRUE(users.Add(first, Users::Member::kAlso));
+  ASSERT_TRUE(users.Add(second, Users::Member::kAlso));
+  ASSERT_TRUE(users.Add(outsider, Users::Member::kNo));
 
-  // All that sharing takes: a group that may write the root.
+  // All that sharing takes: a group that may write the root. Others may read it here, so that
+  // they can read the texts of what they are told.
   const test::TempRoot root;
   ASSERT_EQ(::chown(root.path().c_str(), 0, users.GroupId()), 0);
   ASSERT_EQ(::chmod(root.path().c_str(), 0775), 0);
   const test::ScopedEnvironment workstation("VOREDORO", "WS01");
 
-  const std::string program = test::BuildPath("bin/sample-install");
-  test::Process install = RunAs(first, [&] {
-    ::execl(program.c_str(), program.c_str(), nullptr);
-    return 127;
-  });
+  test::Process install = StartAs(first, {"sample-install"});
   ASSERT_EQ(install.Wait(), 0);
-  const std::string classes = install.Output();
-  const size_t orders = classes.find(" Orders");
-  ASSERT_GE(orders, size_t{kIdDigits});
-  const LmrId ordersId =
-      os::ParseNumber<LmrId>(classes.substr(orders - kIdDigits, kIdDigits), 16).value();
+  const LmrId ordersId = ClassIdIn(install.Output(), "Orders");
+  ASSERT_NE(ordersId, 0);
 
   int32_t batchId = 100;
   for (const std::string& user : {first, second}) {
@@ -198,20 +258,24 @@ TEST(SharedInstallTest, UsersOfOneGroupShareWhatEachMakesAndOthersAreRefusedAtOn
     test::Process work = RunAs(
         user, [&] { return Work(user, std::string("WS") + user.back(), ordersId, ++batchId); });
     ASSERT_EQ(work.Wait(), 0);
-    EXPECT_THAT(StepsOf(work.Output()),
-                ElementsAre(IsStep("log", 0), IsStep("record", kOk), IsStep("engine", kRdmOk),
-                            IsStep("batch", kOk), IsStep("counter", kOk), IsStep("ini", 0)));
+    EXPECT_THAT(StepsOf(work.Output()), EveryStepDone());
     EXPECT_THAT(work.Output(), Not(HasSubstr("box")));
     EXPECT_EQ(os::GetProfileString("IXZONER.INI", "Ixzoner", "Country Default"), user);
   }
-  EXPECT_THAT(NotShared(root.path(), users.GroupId()), testing::IsEmpty());
+  EXPECT_THAT(NotShared(root.path(),
+                        [&](const struct stat& status) {
+                          return status.st_gid == users.GroupId() &&
+                                 (status.st_mode & S_IWGRP) != 0 &&
+                                 (!S_ISDIR(status.st_mode) || (status.st_mode & S_ISGID) != 0);
+                        }),
+              testing::IsEmpty());
   EXPECT_EQ(test::GetFile(os::JoinPath(test::kDatabaseDirectory, "UNIQUE.DAT")), "3"s + '\0');
   const std::vector<std::string> lines = test::ErrorLogTexts();
   EXPECT_THAT(lines, testing::IsSupersetOf({"A line of " + first, "A line of " + second}));
 
-  test::Process refused = RunAs(outsider, [&] {
-    return Work(outsider, std::string("WS") + outsider.back(), ordersId, ++batchId);
-  });
+  const std::string outsiders = std::string("WS") + outsider.back();
+  test::Process refused =
+      RunAs(outsider, [&] { return Work(outsider, outsiders, ordersId, ++batchId); });
   ASSERT_EQ(refused.Wait(), 0);
   // The login does not get as far as the batch.
   EXPECT_THAT(
@@ -221,7 +285,100 @@ TEST(SharedInstallTest, UsersOfOneGroupShareWhatEachMakesAndOthersAreRefusedAtOn
                   IsStep("counter", kErrAccessDenied), IsStep("ini", os::Error::kAccessDenied)));
   EXPECT_THAT(refused.Output(), HasSubstr("box Unable to access error log file.  Access to "
                                           "C:\\TARNEL\\err_9603.txt is denied."));
+
+  test::Process consoles = RunAs(outsider, [&] { return OpenConsoles(outsiders, ordersId); });
+  ASSERT_EQ(consoles.Wait(), 0);
+  EXPECT_THAT(consoles.Output(),
+              testing::AllOf(HasSubstr("lockview 0\n"),
+                             HasSubstr("box Database error -109: access to the files of the "
+                                       "capture database was denied.\n"),
+                             HasSubstr("vilinker 2206d Access to the files of the capture "
+                                       "database was denied.\n")));
   test::StopLockManager();
+}
+
+// Users whose only common group is their primary one, in a root of another group that all may
+// write.
+TEST(SharedInstallTest, WhereAllMayWriteTheRootEachWritesWhatOthersMadeAndReplacesADeadManager) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make the users who share the installation";
+  const std::string prefix = os::Format("trn%d", ::getpid());
+  Users users(prefix + "own");
+  ASSERT_TRUE(users.made());
+  const std::string first = prefix + "d";
+  const std::string second = prefix + "e";
+  ASSERT_TRUE(users.Add(first, Users::Member::kPrimarily));
+  ASSERT_TRUE(users.Add(second, Users::Member::kPrimarily));
+
+  const test::TempRoot root;
+  ASSERT_EQ(::chown(root.path().c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(root.path().c_str(), 0777), 0);
+  const test::ScopedEnvironment workstation("VOREDORO", "WS01");
+  const std::string log = root.path() + "/shared.log";
+
+  test::Process install = StartAs(first, {"sample-install"});
+  ASSERT_EQ(install.Wait(), 0);
+  const LmrId ordersId = ClassIdIn(install.Output(), "Orders");
+  ASSERT_NE(ordersId, 0);
+  ASSERT_EQ(StartAs(first, {"logline", log, "n", "first"}).Wait(), 0);
+  // The lock manager that the installation started ends after its last user.
+  ASSERT_TRUE(test::WaitUntil([] { return !ManagerAnswers(); }));
+
+  // Whether a lock manager started by hand listens, rather than ends.
+  const auto listens = [](test::Process& manager) {
+    test::WaitUntil([&] { return ManagerAnswers() || !manager.IsRunning(); });
+    return ManagerAnswers();
+  };
+  const auto kill = [](test::Process& manager) {
+    manager.Signal(SIGKILL);
+    manager.Wait();
+  };
+  test::Process killed = StartAs(first, {"lockmgr"});
+  ASSERT_TRUE(listens(killed)) << killed.Output();
+  kill(killed);
+  ASSERT_TRUE(std::filesystem::exists(os::RunDirectory() + "/locks-lockmgr"));
+
+  // The second user's program starts the lock manager in its place, and writes the first's files.
+  test::Process work = RunAs(second, [&] { return Work(second, "WS2", ordersId, 101); });
+  ASSERT_EQ(work.Wait(), 0);
+  EXPECT_THAT(StepsOf(work.Output()), EveryStepDone());
+  EXPECT_THAT(work.Output(), Not(HasSubstr("box")));
+  EXPECT_EQ(StartAs(second, {"logline", log, "n", "second"}).Wait(), 0);
+  EXPECT_EQ(test::GetFile(log), "first\r\nsecond\r\n");
+  ASSERT_TRUE(test::WaitUntil([] { return !ManagerAnswers(); }));
+
+  // "Already running" means one that answers.
+  test::Process running = StartAs(second, {"lockmgr"});
+  ASSERT_TRUE(listens(running)) << running.Output();
+  test::Process again = StartAs(first, {"lockmgr"});
+  EXPECT_EQ(again.Wait(), 1);
+  EXPECT_THAT(again.Output(), HasSubstr("lockmgr: already running in"));
+  kill(running);
+  test::Process next = StartAs(first, {"lockmgr"});
+  EXPECT_TRUE(listens(next)) << next.Output();
+  next.Signal(SIGTERM);
+  EXPECT_EQ(next.Wait(), 0);
+
+  // Where another's socket cannot be removed, as from the sticky run directory of an earlier
+  // version, a lock manager says why it cannot listen.
+  test::Process stale = StartAs(first, {"lockmgr"});
+  ASSERT_TRUE(listens(stale)) << stale.Output();
+  kill(stale);
+  const std::string run = os::RunDirectory();
+  ASSERT_EQ(::chown(run.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(run.c_str(), 03777), 0);
+  test::Process closed = StartAs(second, {"lockmgr"});
+  EXPECT_EQ(closed.Wait(), rdm::kManagerCannotListen);
+  EXPECT_THAT(closed.Output(),
+              HasSubstr("lockmgr: cannot listen in " + run + ": access is denied"));
+  ASSERT_EQ(::chmod(run.c_str(), 0777), 0);
+
+  EXPECT_THAT(NotShared(root.path(),
+                        [](const struct stat& status) {
+                          return S_ISDIR(status.st_mode)
+                                     ? (status.st_mode & (ACCESSPERMS | S_ISVTX)) == ACCESSPERMS
+                                     : (status.st_mode & DEFFILEMODE) == DEFFILEMODE;
+                        }),
+              testing::IsEmpty());
 }
 
 }  // namespace
