@@ -228,28 +228,45 @@ auto EveryStepDone() {
                      IsStep("batch", kOk), IsStep("counter", kOk), IsStep("ini", 0));
 }
 
-TEST(SharedInstallTest, UsersOfOneGroupShareWhatEachMakesAndOthersAreRefusedAtOnce) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make the users who share the installation";
-  const std::string prefix = os::Format("trn%d", ::getpid());
-  Users users(prefix + "share");
+class SharedInstallTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0)
+      GTEST_SKIP() << "needs root, to make the users who share the installation";
+  }
+
+  // The name of a user or group of this test.
+  static std::string Name(std::string_view suffix) {
+    return os::Format("trn%d", ::getpid()) + std::string(suffix);
+  }
+
+  // Gives the root `group` and `mode`, and has `user` fill it with sample-install. The id of the
+  // class Orders, or 0.
+  LmrId Install(gid_t group, mode_t mode, const std::string& user) const {
+    if (::chown(root.path().c_str(), 0, group) != 0 || ::chmod(root.path().c_str(), mode) != 0) {
+      return 0;
+    }
+    test::Process install = StartAs(user, {"sample-install"});
+    return install.Wait() == 0 ? ClassIdIn(install.Output(), "Orders") : 0;
+  }
+
+  const test::TempRoot root;
+  const test::ScopedEnvironment workstation{"VOREDORO", "WS01"};
+};
+
+TEST_F(SharedInstallTest, UsersOfOneGroupShareWhatEachMakesAndOthersAreRefusedAtOnce) {
+  Users users(Name("share"));
   ASSERT_TRUE(users.made());
-  const std::string first = prefix + "a";
-  const std::string second = prefix + "b";
-  const std::string outsider = prefix + "c";
+  const std::string first = Name("a");
+  const std::string second = Name("b");
+  const std::string outsider = Name("c");
   ASSERT_TRUE(users.Add(first, Users::Member::kAlso));
   ASSERT_TRUE(users.Add(second, Users::Member::kAlso));
   ASSERT_TRUE(users.Add(outsider, Users::Member::kNo));
 
   // All that sharing takes: a group that may write the root. Others may read it here, so that
   // they can read the texts of what they are told.
-  const test::TempRoot root;
-  ASSERT_EQ(::chown(root.path().c_str(), 0, users.GroupId()), 0);
-  ASSERT_EQ(::chmod(root.path().c_str(), 0775), 0);
-  const test::ScopedEnvironment workstation("VOREDORO", "WS01");
-
-  test::Process install = StartAs(first, {"sample-install"});
-  ASSERT_EQ(install.Wait(), 0);
-  const LmrId ordersId = ClassIdIn(install.Output(), "Orders");
+  const LmrId ordersId = Install(users.GroupId(), 0775, first);
   ASSERT_NE(ordersId, 0);
 
   int32_t batchId = 100;
@@ -299,26 +316,17 @@ TEST(SharedInstallTest, UsersOfOneGroupShareWhatEachMakesAndOthersAreRefusedAtOn
 
 // Users whose only common group is their primary one, in a root of another group that all may
 // write.
-TEST(SharedInstallTest, WhereAllMayWriteTheRootEachWritesWhatOthersMadeAndReplacesADeadManager) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to make the users who share the installation";
-  const std::string prefix = os::Format("trn%d", ::getpid());
-  Users users(prefix + "own");
+TEST_F(SharedInstallTest, WhereAllMayWriteTheRootEachWritesWhatOthersMadeAndReplacesADeadManager) {
+  Users users(Name("own"));
   ASSERT_TRUE(users.made());
-  const std::string first = prefix + "d";
-  const std::string second = prefix + "e";
+  const std::string first = Name("d");
+  const std::string second = Name("e");
   ASSERT_TRUE(users.Add(first, Users::Member::kPrimarily));
   ASSERT_TRUE(users.Add(second, Users::Member::kPrimarily));
 
-  const test::TempRoot root;
-  ASSERT_EQ(::chown(root.path().c_str(), 0, 0), 0);
-  ASSERT_EQ(::chmod(root.path().c_str(), 0777), 0);
-  const test::ScopedEnvironment workstation("VOREDORO", "WS01");
-  const std::string log = root.path() + "/shared.log";
-
-  test::Process install = StartAs(first, {"sample-install"});
-  ASSERT_EQ(install.Wait(), 0);
-  const LmrId ordersId = ClassIdIn(install.Output(), "Orders");
+  const LmrId ordersId = Install(0, 0777, first);
   ASSERT_NE(ordersId, 0);
+  const std::string log = root.path() + "/shared.log";
   ASSERT_EQ(StartAs(first, {"logline", log, "n", "first"}).Wait(), 0);
   // The lock manager that the installation started ends after its last user.
   ASSERT_TRUE(test::WaitUntil([] { return !ManagerAnswers(); }));
