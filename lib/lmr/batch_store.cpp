@@ -110,11 +110,15 @@ ResultCode BatchStore::Add(std::string_view name, const BatchImage& image) {
 
 ResultCode BatchStore::Update(BatchFile& file, std::string_view name, const BatchImage& image) {
   if (os::EqualsNoCase(name, file.name)) {
-    TARNEL_TRY(Write(file, image));
+    // A mark of a move begun stays until its pending files are gone.
+    BatchImage kept = image;
+    kept.flags = file.flags & BatchImage::kMoving;
+    TARNEL_TRY(Write(file, kept));
     return Close(file);
   }
 
   // The steps of a move, and why they come in this order: see the header.
+  TARNEL_TRY(BeginMove(file));
   NewFile next;
   BatchImage pending = image;
   pending.flags = kPendingFlags;
@@ -123,7 +127,7 @@ ResultCode BatchStore::Update(BatchFile& file, std::string_view name, const Batc
     os::Error cause = next.handle.Sync();
     if (cause == os::Error::kNone) cause = os::SyncDirectory(directory_);
     bool retiredOnDisk = false;
-    result = cause == os::Error::kNone ? Retire(file, image, name, retiredOnDisk)
+    result = cause == os::Error::kNone ? Retire(file, image, /*moving=*/true, retiredOnDisk)
                                        : Fail(kErrFileWrite, cause);
     if (result != kOk && !next.created) MarkRetired(next, image);
     if (result == kOk && retiredOnDisk) Write(next, image);
@@ -132,15 +136,23 @@ ResultCode BatchStore::Update(BatchFile& file, std::string_view name, const Batc
 }
 
 ResultCode BatchStore::Retire(BatchFile& file, const BatchImage& image) {
+  if ((file.flags & BatchImage::kMoving) != 0) TARNEL_TRY(RemovePending(file.name));
   bool retiredOnDisk = false;
-  return Retire(file, image, {}, retiredOnDisk);
+  return Retire(file, image, /*moving=*/false, retiredOnDisk);
 }
 
-ResultCode BatchStore::Retire(BatchFile& file, const BatchImage& image, std::string_view successor,
+ResultCode BatchStore::BeginMove(BatchFile& file) {
+  if ((file.flags & BatchImage::kMoving) != 0) return RemovePending(file.name);
+  file.flags |= BatchImage::kMoving;
+  file.handle.Seek(0);
+  os::Error cause = file.handle.Write(os::BytesOf(file.flags));
+  if (cause == os::Error::kNone) cause = file.handle.Sync();
+  return cause == os::Error::kNone ? kOk : Fail(kErrFileWrite, cause);
+}
+
+ResultCode BatchStore::Retire(BatchFile& file, const BatchImage& image, bool moving,
                               bool& retiredOnDisk) {
-  TARNEL_TRY(RemovePending(file.name, successor));
   const bool marked = MarkRetired(file, image) == kOk;
-  const bool moving = !successor.empty();
   retiredOnDisk = moving && marked && file.handle.Sync() == os::Error::kNone;
   Close(file);
 
@@ -197,7 +209,7 @@ ResultCode BatchStore::OpenOnce(std::string_view name, OpenOptions options, Batc
   }
   if ((image.flags & BatchImage::kRetired) != 0) return LMR_NOT_FOUND;
 
-  file = {std::move(handle), std::string(name)};
+  file = {std::move(handle), std::string(name), image.flags};
   return kOk;
 }
 
@@ -281,11 +293,10 @@ BatchStore::Others BatchStore::LookAtOthers(std::string_view name,
   return undecided ? Others::kUndecided : Others::kNoneLive;
 }
 
-// Removes the pending files of the batch that programs left behind, but `successor`. Their moves
-// have not happened, since the old file is still live.
-ResultCode BatchStore::RemovePending(std::string_view name, std::string_view successor) {
+// Removes the pending files of the batch that programs left behind. Their moves have not happened,
+// since the old file is still live.
+ResultCode BatchStore::RemovePending(std::string_view name) {
   for (const std::string& other : OtherFilesOf(name)) {
-    if (os::EqualsNoCase(other, successor)) continue;
     const os::Error cause =
         WithRetries([&] { return RemoveWithFlags(PathOf(other), kPendingFlags); }, os::IsBusy);
     if (cause != os::Error::kNone && !os::IsMissing(cause)) return Fail(CodeOfOpen(cause), cause);

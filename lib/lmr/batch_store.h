@@ -7,10 +7,12 @@
 // A move: the story that Update and Settle follow. A batch that moves to another name is in its
 // old file until that is retired, and in the new one from then on, so that it is in one queue at
 // every moment, and after a power cut too:
-//   1. The new file is written whole as pending (with the retired bit as well, which readers that
+//   1. The old file is marked as moving, on the disk, unless it is so already: then the pending
+//      files of the batch are removed, moves that dead programs began from it, which is still
+//      live, and which so have not happened. Only a file so marked can have any, which spares
+//      the others a look through the whole directory.
+//   2. The new file is written whole as pending (with the retired bit as well, which readers that
 //      know no other bit pass over), held, and put on the disk together with its name.
-//   2. The pending files of the batch but the new one are removed: moves that dead programs began
-//      from the old file, which is still live, and which so have not happened.
 //   3. The old file is marked as retired and that is put on the disk: this is the commit point.
 //      The file is then removed; where the mark could not be put on the disk, the removal is.
 //   4. The new file is made live and let go. Should step 3 not have reached the disk, it stays
@@ -22,8 +24,8 @@
 // removed; once none is, it has, and the retired ones are removed, which is put on the disk, before
 // the pending file is made live; while another one cannot be read now, the pending file is left for
 // a later reader. As long as the reader holds the pending file, none of that can change: nothing of
-// the batch comes to life but through its live file, and whoever retires that removes the pending
-// files first (step 2).
+// the batch comes to life but through its live file, and whoever retires that, moving or deleting
+// the batch, removes the pending files first (step 1).
 #pragma once
 
 #include <string>
@@ -43,6 +45,7 @@ inline constexpr std::string_view kBatchStoreDirectory = "BATCHDIR";
 struct [[gnu::packed]] BatchImage {
   static constexpr uint32_t kRetired = 0x1;  // Readers that know no other bit pass the file over.
   static constexpr uint32_t kPending = 0x2;  // With kRetired: the new file of an unfinished move.
+  static constexpr uint32_t kMoving = 0x4;   // Alone: a live file that a move has begun from.
 
   uint32_t flags = 0;
   BatchRecord record;
@@ -57,7 +60,8 @@ static_assert(offsetof(BatchImage, release) == 1084);
 
 struct BatchFile {
   os::File handle;
-  std::string name;  // Without its directory.
+  std::string name;    // Without its directory.
+  uint32_t flags = 0;  // As it was opened.
 };
 
 // Failures are recorded and logged, except where a contract says otherwise.
@@ -90,7 +94,7 @@ class BatchStore {
   ResultCode Update(BatchFile& file, std::string_view name, const BatchImage& image);
 
   // Marks, closes and removes a held file. One that could be marked counts as gone. The pending
-  // files of the batch are removed first, or one of them would come to life.
+  // files of the batch are removed first, or one of them would come to life (see above).
   ResultCode Retire(BatchFile& file, const BatchImage& image);
 
   ResultCode Close(BatchFile& file);
@@ -100,10 +104,10 @@ class BatchStore {
 
   enum class Others { kNoneLive, kLive, kUndecided };
 
-  // As the public Retire, for a move to `successor`, whose pending file it spares.
-  // `retiredOnDisk` tells whether what it did would outlast a power cut.
-  ResultCode Retire(BatchFile& file, const BatchImage& image, std::string_view successor,
-                    bool& retiredOnDisk);
+  // The public Retire once the pending files are gone. `retiredOnDisk` tells whether what it did
+  // would outlast a power cut, which only a move asks for.
+  ResultCode Retire(BatchFile& file, const BatchImage& image, bool moving, bool& retiredOnDisk);
+  ResultCode BeginMove(BatchFile& file);
   std::string PathOf(std::string_view name) const;
   std::vector<std::string> OtherFilesOf(std::string_view name) const;
   ResultCode OpenNamed(std::string_view name, OpenOptions options, BatchFile& file,
@@ -113,7 +117,7 @@ class BatchStore {
   ResultCode RemoveCorrupt(const std::string& path, bool& changed);
   bool Settle(std::string_view name);
   Others LookAtOthers(std::string_view name, std::vector<std::string>& retired) const;
-  ResultCode RemovePending(std::string_view name, std::string_view successor);
+  ResultCode RemovePending(std::string_view name);
   ResultCode Create(std::string_view name, const BatchImage& image, NewFile& file);
   ResultCode DiscardOnFailure(NewFile& file, ResultCode result);
   ResultCode MarkRetired(BatchFile& file, BatchImage image);

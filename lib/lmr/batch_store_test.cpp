@@ -398,33 +398,26 @@ TEST_F(BatchStoreTest, AMoveRetiresTheOldFileOnTheDiskBeforeItMakesTheNewOneLive
     std::set<size_t> failing;  // The steps that fail, counted from 0.
     ResultCode expected;
     Names steps;
-    Names left;  // Then the flags of the new file.
-    uint32_t flags;
+    Names left;
+    uint32_t flags;  // Of the file left.
+  };
+  const Names move = {"write SRN", "sync SRN", "write IRN",  "sync IRN",      "sync BATCHDIR",
+                      "write SRN", "sync SRN", "remove SRN", "sync BATCHDIR", "write IRN"};
+  const auto stepsOf = [&](std::initializer_list<size_t> taken) {
+    Names names;
+    for (const size_t step : taken) names.push_back(move.at(step));
+    return names;
   };
   const Case cases[] = {
-      {{},
-       kOk,
-       {"write IRN", "sync IRN", "sync BATCHDIR", "write SRN", "sync SRN", "remove SRN",
-        "write IRN"},
-       {"00000001.IRN"},
-       0},
+      {{}, kOk, stepsOf({0, 1, 2, 3, 4, 5, 6, 7, 9}), {"00000001.IRN"}, 0},
+      {{6}, kOk, stepsOf({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), {"00000001.IRN"}, 0},
+      {{6, 8}, kOk, stepsOf({0, 1, 2, 3, 4, 5, 6, 7, 8}), {"00000001.IRN"}, kPending},
       {{4},
-       kOk,
-       {"write IRN", "sync IRN", "sync BATCHDIR", "write SRN", "sync SRN", "remove SRN",
-        "sync BATCHDIR", "write IRN"},
-       {"00000001.IRN"},
-       0},
-      {{4, 6},
-       kOk,
-       {"write IRN", "sync IRN", "sync BATCHDIR", "write SRN", "sync SRN", "remove SRN",
-        "sync BATCHDIR"},
-       {"00000001.IRN"},
-       kPending},
-      {{2},
        kErrFileWrite,
-       {"write IRN", "sync IRN", "sync BATCHDIR", "remove IRN"},
+       Names{"write SRN", "sync SRN", "write IRN", "sync IRN", "sync BATCHDIR", "remove IRN"},
        {"00000001.SRN"},
-       0},
+       BatchImage::kMoving},
+      {{1}, kErrFileWrite, stepsOf({0, 1}), {"00000001.SRN"}, BatchImage::kMoving},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps.size());
@@ -482,10 +475,12 @@ TEST_F(BatchStoreTest, AFileThatCannotBeRemovedIsGoneOnlyIfItCouldBeMarked) {
   };
   for (const Case& c : cases) {
     PutAndHold("00000001.SRN", Sample(1));
+    int writes = 0;  // A move marks the file as moving first.
     const test::ScopedFault fault([&](os::Operation operation, std::string_view path) {
-      const bool fails = operation == os::Operation::kRemove ||
-                         (operation == os::Operation::kWrite && c.markFails);
-      return fails && path.ends_with(".SRN") ? os::Error::kHardIo : os::Error::kNone;
+      if (!path.ends_with(".SRN")) return os::Error::kNone;
+      const bool marking = operation == os::Operation::kWrite && (c.deleting || ++writes > 1);
+      const bool fails = operation == os::Operation::kRemove || (marking && c.markFails);
+      return fails ? os::Error::kHardIo : os::Error::kNone;
     });
     batch.moveRequest = BatchMove::kAdvance;
     EXPECT_EQ(c.deleting ? batch.Delete(kCommit) : batch.Write(kCommit), c.expected);
@@ -522,15 +517,25 @@ TEST_F(BatchStoreTest, AMoveLeftHalfDoneIsSettledByWhatBecameOfTheOldFile) {
     ASSERT_EQ(os::Remove(PathOf(c.found)), os::Error::kNone);
   }
 
-  // A program that holds the old file keeps others from settling the move, and removes the pending
-  // file before it moves or deletes the batch itself.
-  for (const bool deleting : {false, true}) {
-    PutAndHold("00000001.SRN", Sample(1));
+  // A program that holds the old file, which its dead mover marked as moving, keeps others from
+  // settling the move, and removes the pending file before it moves or deletes the batch itself,
+  // also after a change that keeps the name, and so the mark.
+  BatchImage moving = Sample(1);
+  moving.flags = BatchImage::kMoving;
+  const std::pair<bool, bool> holders[] = {{false, false}, {false, true}, {true, true}};
+  for (const auto& [keepingTheNameFirst, deleting] : holders) {
+    PutAndHold("00000001.SRN", moving);
     BatchImage left = Sample(1, 3);
     left.flags = kPending;
     Put("00000001.RRN", left);
     EXPECT_EQ(Client().batch.PassiveNext(false), LMR_NOT_FOUND);
     EXPECT_THAT(Files(), ElementsAre("00000001.RRN", "00000001.SRN"));
+    if (keepingTheNameFirst) {
+      batch.moveRequest = BatchMove::kStay;
+      ASSERT_EQ(batch.Write(kCommit), kOk);
+      EXPECT_EQ(Get("00000001.SRN").flags, BatchImage::kMoving);
+      ASSERT_EQ(batch.OpenBatchFile(), kOk);
+    }
     batch.moveRequest = BatchMove::kAdvance;
     EXPECT_EQ(deleting ? batch.Delete(kCommit) : batch.Write(kCommit), kOk);
     EXPECT_EQ(Files(), deleting ? Names{} : Names{"00000001.IRN"});
@@ -737,7 +742,8 @@ TEST_F(BatchStoreTest, AMoverKilledAtAnyMomentLeavesEachBatchInExactlyOneQueue) 
     Names others;
     for (const std::string& name : Files()) {
       if (const auto parsed = ParseBatchName(name)) {
-        (Get(name).flags == 0 ? live[parsed->batchId] : others).push_back(name);
+        const bool isLive = (Get(name).flags & ~BatchImage::kMoving) == 0;
+        (isLive ? live[parsed->batchId] : others).push_back(name);
       }
     }
     EXPECT_THAT(others, IsEmpty()) << "round " << round;
