@@ -46,5 +46,6 @@ Clock* SetClock(Clock* clock) { return std::exchange(installedClock, clock); }
 Milliseconds TickCount() { return CurrentClock().TickCount(); }
 void Sleep(Milliseconds duration) { CurrentClock().Sleep(duration); }
 DateTime LocalTime() { return CurrentClock().LocalTime(); }
+Clock::TimePoint Now() { return CurrentClock().Now(); }
 
 }  // namespace tarnel::os

@@ -19,10 +19,16 @@ struct DateTime {
 
 class Clock {
  public:
+  using TimePoint = std::chrono::system_clock::time_point;
+
   virtual ~Clock() = default;
   virtual Milliseconds TickCount() = 0;
   virtual void Sleep(Milliseconds duration) = 0;
   virtual DateTime LocalTime() = 0;
+
+  // The time by which the file system stamps files. A clock that keeps a time of its own gives it
+  // here too.
+  virtual TimePoint Now() { return std::chrono::system_clock::now(); }
 };
 
 // Installs `clock`, which stays the caller's, and returns the previous one. Null is the system's.
@@ -32,5 +38,6 @@ Clock* SetClock(Clock* clock);
 Milliseconds TickCount();
 void Sleep(Milliseconds duration);
 DateTime LocalTime();
+Clock::TimePoint Now();
 
 }  // namespace tarnel::os

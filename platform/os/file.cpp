@@ -126,11 +126,15 @@ Error File::OpenExisting(Share share) {
 }
 
 Error File::CreateNew(Share share) {
-  // The file is held before it gets its name.
-  const std::string native = NativePath(path_);
+  // The file is held before it gets its name. One look through its directory finds the name in
+  // another case, and what programs left there.
+  std::string native = NativePath(DirectoryPart(path_));
+  const DirectoryLook look = LookThrough(native, FileName(path_));
+  if (!native.empty() && !native.ends_with('/')) native += '/';
+  native += look.match.value_or(std::string(FileName(path_)));
   Descriptor file;
   std::string hiddenName;
-  TARNEL_TRY(CreateSibling(native, file, hiddenName));
+  TARNEL_TRY(CreateSibling(native, look, file, hiddenName));
   Error error = SetLock(file, RangeFor(file, access_, share));
   if (error == Error::kNone) error = Check(RenameWithoutReplacing(hiddenName, native));
   if (error == Error::kNone) {

@@ -1,12 +1,16 @@
 #include "platform/os/file_system.h"
 
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/os/path.h"
+#include "platform/os/text.h"
 #include "platform/os/wildcard.h"
+#include "tests/support/process.h"
 #include "tests/support/sandbox.h"
 
 namespace tarnel::os {
@@ -161,6 +165,49 @@ TEST_F(FileSystemTest, APreparedReplacementTakesThePlaceOnlyWhenPlaced) {
   EXPECT_EQ(test::GetFile("C:\\A"), "new");
   EXPECT_THAT(names(), testing::ElementsAre("A"));
   EXPECT_EQ(replacement.Place(), Error::kNone);  // Nothing left to place.
+}
+
+// Replaces one file and creates and removes others in a folder, over and over. The answer is the
+// number of calls that failed.
+int ReplaceAndCreate(std::string_view folder, std::string_view name, int rounds) {
+  int failures = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const std::string created =
+        Format("%s\\%s-%d.DAT", std::string(folder).c_str(), std::string(name).c_str(), round);
+    failures += ReplaceFile(JoinPath(folder, std::string(name) + ".INI"),
+                            TextBytes(std::to_string(round))) != Error::kNone;
+    File file;
+    failures += file.Open(created, Access::kReadWrite, Share::kExclusive,
+                          Disposition::kCreateNew) != Error::kNone;
+    file.Close();
+    failures += Remove(created) != Error::kNone;
+  }
+  return failures;
+}
+
+// Two containers that share an installation: the programs of one have numbers that name nobody, or
+// somebody else, in the other. Neither may take what the other is making for left over.
+TEST_F(FileSystemTest, ProgramsInTwoPidNamespacesLoseNothingThatTheOtherMakesBesideIt) {
+  constexpr int kRounds = 2000;
+  constexpr std::string_view kFolder = "C:\\SHARED";
+  ASSERT_EQ(MakeDirectory(kFolder), Error::kNone);
+  const auto report = [](int failures) {
+    const std::string text = std::to_string(failures);
+    return ::write(STDOUT_FILENO, text.data(), text.size()) < 0 ? 2 : failures == 0 ? 0 : 1;
+  };
+  test::Process here =
+      test::Process::Fork([&] { return report(ReplaceAndCreate(kFolder, "HERE", kRounds)); });
+  test::Process there = test::Process::Fork([&] {
+    if (::unshare(CLONE_NEWPID) != 0) return 3;
+    const pid_t first = ::fork();  // The namespace's first process, which is number 1 there.
+    if (first == 0) ::_exit(report(ReplaceAndCreate(kFolder, "THERE", kRounds)));
+    int status = 0;
+    return ::waitpid(first, &status, 0) == first && WIFEXITED(status) ? WEXITSTATUS(status) : 4;
+  });
+  EXPECT_EQ(here.Wait(), 0) << here.Output() << " failures";
+  EXPECT_EQ(there.Wait(), 0) << there.Output() << " failures";
+  EXPECT_THAT(FindFiles(JoinPath(kFolder, "*.*"), kFindHidden),
+              testing::ElementsAre("HERE.INI", "THERE.INI"));
 }
 
 }  // namespace

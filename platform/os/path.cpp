@@ -42,11 +42,7 @@ void AppendBelowDrive(std::string& native, std::string_view rest) {
 
 // The entry of `directory` that `name` matches. Of several the lowest, so that all programs agree.
 std::optional<std::string> FindNoCase(const std::string& directory, std::string_view name) {
-  std::optional<std::string> best;
-  ForEachEntry(directory, [&](std::string_view entry, unsigned char) {
-    if (EqualsNoCase(entry, name) && (!best || entry < *best)) best = entry;
-  });
-  return best;
+  return LookThrough(directory, name).match;
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
-#include <csignal>
+#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <optional>
+#include <vector>
 
 #include "platform/os/clock.h"
 #include "platform/os/file.h"
@@ -45,29 +45,36 @@ constexpr Milliseconds kTurnWait{20};
 
 constexpr std::string_view kSiblingPrefix = ".new-";
 
+// A program leaves its sibling unheld for moments: between making it and holding it, and between
+// writing it and giving it its name. What nobody has changed for this long is in no such moment.
+// The number in the name tells nothing here: a program in another PID namespace, as in another
+// container that shares the installation, runs under a number that may name nobody in this one, or
+// another program.
+constexpr std::chrono::hours kSiblingLeftAfter{1};
+
 // A sibling's name is the prefix, the number of the process that made it, "-" and a serial.
-std::optional<pid_t> MakerOfSibling(std::string_view name) {
-  if (!name.starts_with(kSiblingPrefix)) return std::nullopt;
+bool IsSiblingName(std::string_view name) {
+  if (!name.starts_with(kSiblingPrefix)) return false;
   name.remove_prefix(kSiblingPrefix.size());
   const size_t dash = name.find('-');
-  if (dash == std::string_view::npos || !ParseNumber<unsigned>(name.substr(dash + 1))) {
-    return std::nullopt;
-  }
-  return ParseNumber<pid_t>(name.substr(0, dash));
+  return dash != std::string_view::npos && ParseNumber<unsigned>(name.substr(0, dash)) &&
+         ParseNumber<unsigned>(name.substr(dash + 1));
 }
 
-bool IsRunning(pid_t process) { return ::kill(process, 0) == 0 || errno == EPERM; }
-
-// A program that ends before its sibling has taken its name leaves it behind. One whose process
-// lives may be writing it, and one that somebody holds is in use.
-void RemoveSiblingsLeftIn(const std::string& directory) {
-  ForEachEntry(directory, [&](std::string_view name, unsigned char) {
-    const std::optional<pid_t> maker = MakerOfSibling(name);
-    if (!maker || *maker <= 0 || IsRunning(*maker)) return;
-    const std::string path = directory + std::string(name);
+// A program that ends before its sibling has taken its name leaves it behind.
+void RemoveSiblingsLeft(const std::string& directory, const std::vector<std::string>& siblings) {
+  const Clock::TimePoint now = Now();
+  for (const std::string& name : siblings) {
+    const std::string path = directory + name;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    const Clock::TimePoint changed{std::chrono::duration_cast<Clock::TimePoint::duration>(
+        std::chrono::seconds(status.st_ctim.tv_sec) +
+        std::chrono::nanoseconds(status.st_ctim.tv_nsec))};
+    if (now - changed < kSiblingLeftAfter) continue;
     File hold;
     if (hold.Open(path, Access::kRead, Share::kExclusive) == Error::kNone) ::unlink(path.c_str());
-  });
+  }
 }
 
 }  // namespace
@@ -85,8 +92,25 @@ std::string ParentOf(const std::string& native) {
   return last == std::string::npos ? "./" : native.substr(0, last + 1);
 }
 
+DirectoryLook LookThrough(const std::string& directory, std::string_view name) {
+  DirectoryLook look;
+  ForEachEntry(directory, [&](std::string_view entry, unsigned char) {
+    if (IsSiblingName(entry)) look.siblings.emplace_back(entry);
+    if (!EqualsNoCase(entry, name)) return;
+    if (!look.match || entry == name || (*look.match != name && entry < *look.match)) {
+      look.match = entry;
+    }
+  });
+  return look;
+}
+
 Error CreateSibling(const std::string& native, Descriptor& file, std::string& name) {
-  RemoveSiblingsLeftIn(ParentOf(native));
+  return CreateSibling(native, LookThrough(ParentOf(native), {}), file, name);
+}
+
+Error CreateSibling(const std::string& native, const DirectoryLook& look, Descriptor& file,
+                    std::string& name) {
+  RemoveSiblingsLeft(ParentOf(native), look.siblings);
   for (int serial = 0;; ++serial) {
     name = ParentOf(native) + std::string(kSiblingPrefix) + Format("%d-%d", ::getpid(), serial);
     const int number = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, DEFFILEMODE);

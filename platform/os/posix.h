@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/os/descriptor.h"
 #include "platform/os/error.h"
@@ -39,9 +41,21 @@ std::string ParentOf(const std::string& native);
 // directory, all may write what is made, whichever group it has. In a sticky directory, whose
 // writers may not remove each other's files, what is made keeps the rights that the umask leaves.
 
+// What one look through a directory found, for a name that is about to be made there: the entry
+// that the name matches without regard to case (an exact match first, else the lowest, as
+// NativePath takes it), and the hidden files that programs made there, as CreateSibling does.
+struct DirectoryLook {
+  std::optional<std::string> match;
+  std::vector<std::string> siblings;
+};
+DirectoryLook LookThrough(const std::string& directory, std::string_view name);
+
 // Creates an empty file with a hidden name of its own, given in `name`, beside `native`. Those that
-// programs which have ended left there go first, unless somebody holds them.
+// programs left there go first, whichever program made them, if nobody holds them and nobody has
+// changed them for an hour. With a look through the directory, it takes the hidden files from that.
 Error CreateSibling(const std::string& native, Descriptor& file, std::string& name);
+Error CreateSibling(const std::string& native, const DirectoryLook& look, Descriptor& file,
+                    std::string& name);
 
 // Makes the directory `native`; an existing name gives kFileExists.
 Error MakeSharedDirectory(const std::string& native);

@@ -136,41 +136,39 @@ std::vector<std::string> LeftBeside() {
   return names;
 }
 
-TEST_F(ProfileTest, WhatAKilledWriterLeftGoesAtTheNextReplacementAndNothingOfALiveOne) {
+// A hidden file is left over once nobody holds it and nobody has changed it for an hour, whatever
+// its program's number says. That live programs lose nothing to the sweep, in this PID namespace or
+// another, is shown beside ReplaceFile's tests, on the real clock.
+TEST_F(ProfileTest, WhatAKilledWriterLeftGoesAtTheFirstReplacementAnHourLater) {
   constexpr int kRounds = 40;
-  const std::string stop = root.path() + "/stop";
-  const auto writeForEver = [&](const char* key) {
-    return test::Process::Fork([&stop, key] {
-      for (int value = 0; !Exists(stop); ++value) {
-        if (WriteProfileString("APP.INI", "Main", key, std::to_string(value)) != Error::kNone) {
+  std::minstd_rand random(testing::UnitTest::GetInstance()->random_seed());
+  int leftOver = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    clock.slept = {};
+    test::Process victim = test::Process::Fork([] {
+      for (int value = 0;; ++value) {
+        if (WriteProfileString("APP.INI", "Main", "Killed", std::to_string(value)) !=
+            Error::kNone) {
           return 1;
         }
         if (value == 0 && ::write(STDOUT_FILENO, "+", 1) < 0) return 2;
       }
-      return 0;
     });
-  };
-
-  test::Process live = writeForEver("Live");
-  clock.onSleep = [] { ::usleep(20'000); };  // This program takes turns with it in real time.
-  std::minstd_rand random(testing::UnitTest::GetInstance()->random_seed());
-  for (int round = 0; round < kRounds; ++round) {
-    test::Process victim = writeForEver("Killed");
     ASSERT_TRUE(test::WaitUntil([&] { return !victim.Output().empty(); }));
     ::usleep(random() % 20000);
     victim.Signal(SIGKILL);
     EXPECT_EQ(victim.Wait(), 128 + SIGKILL);
-    const std::string left = Format(".new-%d-", victim.pid());
+    const std::vector<std::string> left = LeftBeside();
+    leftOver += !left.empty();
 
     ASSERT_EQ(WriteProfileString("APP.INI", "Main", "Round", std::to_string(round)), Error::kNone);
-    for (const std::string& name : LeftBeside()) {
-      EXPECT_FALSE(name.starts_with(left)) << name << " in round " << round;
-    }
+    EXPECT_EQ(LeftBeside(), left) << "round " << round;
+    clock.slept += std::chrono::hours(1);
+    ASSERT_EQ(WriteProfileString("APP.INI", "Main", "Round", std::to_string(round)), Error::kNone);
+    EXPECT_THAT(LeftBeside(), testing::IsEmpty()) << "round " << round;
   }
-  test::PutFile(stop, "");
-  EXPECT_EQ(live.Wait(), 0);
-  EXPECT_THAT(LeftBeside(), testing::IsEmpty());
-  EXPECT_EQ(ReadProfile("APP.INI").Keys("Main").size(), 3u);
+  EXPECT_GT(leftOver, 0) << "of " << kRounds;
+  EXPECT_EQ(ReadProfile("APP.INI").Keys("Main").size(), 2u);
 }
 
 }  // namespace

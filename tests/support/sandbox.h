@@ -33,7 +33,8 @@ namespace tarnel::test {
 
 inline constexpr std::string_view kProductDirectory = "C:\\TARNEL\\";
 
-// The clock while it lives. A wait takes no time and moves the tick count on.
+// The clock while it lives. A wait takes no time and moves the tick count on, and so the time by
+// which files are stamped: the real one, moved on by the waits.
 class FakeClock : public os::Clock {
  public:
   FakeClock() : previous_(os::SetClock(this)) {}
@@ -44,6 +45,7 @@ class FakeClock : public os::Clock {
   os::Milliseconds TickCount() override { return slept; }
   void Sleep(os::Milliseconds duration) override;
   os::DateTime LocalTime() override { return now; }
+  TimePoint Now() override { return std::chrono::system_clock::now() + slept; }
 
   os::DateTime now{1996, 3, 5, 14, 30, 9};
   os::Milliseconds slept{};
