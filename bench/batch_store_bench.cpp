@@ -152,14 +152,15 @@ int main() {
            files.Retire(file, found) == kOk;
   };
   // The last two targets keep each within 1.1 times and twice what it cost before the sweep of
-  // hidden files and the search for pending ones came in, when the ratios were 1.03 and 1.95.
+  // hidden files and the search for pending ones came in, when the ratios were 1.04 and 1.56
+  // (medians of six runs).
   return bench::MeasureRatios(
       {{"scan of 10,000 batch files / list, open, read, close", 2.0,
         bench::Scans([&] { return bench::Scan(batch); }),
         bench::Scans([&] { return bench::ScanBare(store); })},
-       {"add to 10,000 batch files / list, create, lock, rename, write", 1.13,
+       {"add to 10,000 batch files / list, create, lock, rename, write", 1.14,
         bench::Adds(add, store), bench::Adds([&] { return bench::AddBare(store, image); }, store)},
-       {"retire 1 of 10,000 batch files / open, lock, read, mark, unlink", 3.9,
+       {"retire 1 of 10,000 batch files / open, lock, read, mark, unlink", 3.1,
         bench::Removals(remove, store, image),
         bench::Removals([&] { return bench::RemoveBare(store); }, store, image)}});
 }
