@@ -18,7 +18,7 @@
 //   4. The new file is made live and let go. Should step 3 not have reached the disk, it stays
 //      pending, for the next reader.
 // A failure before step 3 leaves the old file live and held, and removes the new one (or marks it
-// retired, if it was there before). A program that dies after step 1 leaves a pending file that
+// retired, if it was there before). A program that dies after step 2 leaves a pending file that
 // nobody holds, and the next reader to meet it settles the move by what became of the old file:
 // while another file of the batch is live, the move has not happened, and the pending file is
 // removed; once none is, it has, and the retired ones are removed, which is put on the disk, before
