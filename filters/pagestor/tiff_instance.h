@@ -77,6 +77,11 @@ struct TiffInstance {
   TiffPage page;
 };
 
+// The bytes of one line of pixels, as the page's data holds them.
+constexpr uint64_t TiffLineLength(uint32_t width, uint32_t bits, uint32_t samples) {
+  return (uint64_t{width} * bits * samples + 7) / 8;
+}
+
 // Parses the directory at the page's link into the instance and the manager's codes. What it set
 // before a failure stays set.
 StorageError TiffReadIfd(TiffInstance& tiff);

@@ -295,7 +295,8 @@ StorageError TakeFormat(TiffInstance& tiff, Directory& directory) {
     tiff.page.unsupported = true;
   }
   tiff.paletteCount = isIndexed ? 1 << bits : 0;
-  const uint32_t lineLength = (tiff.codes.Get(SFI_WIDTH) * bits * samples + 7) / 8;
+  const auto lineLength =
+      static_cast<uint32_t>(TiffLineLength(tiff.codes.Get(SFI_WIDTH), bits, samples));
   TARNEL_TRY(TakeSize(tiff, SFI_BYTESPERLINE, lineLength));
   if (!isIndexed || bits != 8 || directory.Kept(kTagColorMap)) return SFE_NONE;
   return MakeGreyPalette(tiff, directory.photometric);

@@ -103,7 +103,10 @@ struct Attributes {
     return key & kCcittKeys && !(options & SFO_CCITTMSBFIRST);
   }
 
-  uint64_t LineLength() const { return (uint64_t{width} * bits * samples + 7) / 8; }
+  uint64_t LineLength() const { return TiffLineLength(width, bits, samples); }
+
+  // At least one, also for a page of no height.
+  size_t StripCount() const { return height == 0 ? 1 : (height + rows - 1) / rows; }
 
   uint32_t width, height, bits, samples, key, options, rows, xResolution, yResolution;
 };
@@ -158,7 +161,7 @@ StorageError LayOutLines(TiffInstance& tiff, const Attributes& image) {
   const uint64_t size = image.height * image.LineLength();
   if (page.writePosition - page.DataStart() < size) return SFE_TRUNCATED;
   const uint64_t stripSize = image.rows * image.LineLength();
-  const size_t strips = image.height == 0 ? 1 : (image.height + image.rows - 1) / image.rows;
+  const size_t strips = image.StripCount();
   TARNEL_TRY(TiffAllocOffsets(page, strips, sizeof(uint32_t)));
   TARNEL_TRY(TiffAllocByteCounts(page, strips, sizeof(uint32_t)));
   for (uint64_t start = 0; page.Strips() < strips; start += stripSize) {
@@ -176,7 +179,7 @@ StorageError SettleStrips(TiffInstance& tiff, const Attributes& image) {
   TiffPage& page = tiff.page;
   if (image.key == SFK_NONE) return LayOutLines(tiff, image);
   if (image.height != 0) {
-    const size_t strips = (image.height + image.rows - 1) / image.rows;
+    const size_t strips = image.StripCount();
     if (page.Strips() != strips) return page.Strips() < strips ? SFE_TRUNCATED : SFE_BADDATA;
   } else if (page.Strips() == 0) {
     page.offsets.entries.assign(1, static_cast<uint32_t>(page.DataStart()));
