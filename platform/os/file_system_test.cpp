@@ -1,5 +1,6 @@
 #include "platform/os/file_system.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -185,9 +186,30 @@ int ReplaceAndCreate(std::string_view folder, std::string_view name, int rounds)
   return failures;
 }
 
+bool WriteProcessFile(const char* path, const std::string& text) {
+  const int descriptor = ::open(path, O_WRONLY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  const bool written = ::write(descriptor, text.data(), text.size()) == ssize_t(text.size());
+  return ::close(descriptor) == 0 && written;
+}
+
+// Makes the next child of this process the first of a PID namespace of its own. A user without root
+// may do that only inside a user namespace of its own, where it keeps its user and group.
+bool EnterPidNamespace() {
+  if (::unshare(CLONE_NEWPID) == 0) return true;
+  const unsigned user = ::geteuid();
+  const unsigned group = ::getegid();
+  return ::unshare(CLONE_NEWUSER | CLONE_NEWPID) == 0 &&
+         WriteProcessFile("/proc/self/uid_map", Format("%u %u 1", user, user)) &&
+         WriteProcessFile("/proc/self/setgroups", "deny") &&
+         WriteProcessFile("/proc/self/gid_map", Format("%u %u 1", group, group));
+}
+
 // Two containers that share an installation: the programs of one have numbers that name nobody, or
 // somebody else, in the other. Neither may take what the other is making for left over.
 TEST_F(FileSystemTest, ProgramsInTwoPidNamespacesLoseNothingThatTheOtherMakesBesideIt) {
+  if (test::Process::Fork([] { return EnterPidNamespace() ? 0 : 1; }).Wait() != 0)
+    GTEST_SKIP() << "this user may make no PID namespace, nor a user namespace to make one in";
   constexpr int kRounds = 2000;
   constexpr std::string_view kFolder = "C:\\SHARED";
   ASSERT_EQ(MakeDirectory(kFolder), Error::kNone);
@@ -198,7 +220,7 @@ TEST_F(FileSystemTest, ProgramsInTwoPidNamespacesLoseNothingThatTheOtherMakesBes
   test::Process here =
       test::Process::Fork([&] { return report(ReplaceAndCreate(kFolder, "HERE", kRounds)); });
   test::Process there = test::Process::Fork([&] {
-    if (::unshare(CLONE_NEWPID) != 0) return 3;
+    if (!EnterPidNamespace()) return 3;
     const pid_t first = ::fork();  // The namespace's first process, which is number 1 there.
     if (first == 0) ::_exit(report(ReplaceAndCreate(kFolder, "THERE", kRounds)));
     int status = 0;
