@@ -389,5 +389,41 @@ TEST_F(SharedInstallTest, WhereAllMayWriteTheRootEachWritesWhatOthersMadeAndRepl
               testing::IsEmpty());
 }
 
+// A new log that another user's logline meets half made, before it has its rights, refuses that
+// line. Each round begins a fresh log, in a group's root and in one that all may write.
+TEST_F(SharedInstallTest, TwoUsersWhoBeginOneLogAtOnceBothWriteTheirLines) {
+  Users users(Name("log"));
+  ASSERT_TRUE(users.made());
+  const std::string first = Name("f");
+  const std::string second = Name("g");
+  ASSERT_TRUE(users.Add(first, Users::Member::kAlso));
+  ASSERT_TRUE(users.Add(second, Users::Member::kAlso));
+
+  constexpr int kRounds = 200;
+  const struct {
+    gid_t group;
+    mode_t mode;
+  } roots[] = {{users.GroupId(), 02770}, {0, 0777}};
+  for (const auto& [group, mode] : roots) {
+    SCOPED_TRACE(testing::Message() << std::oct << mode);
+    ASSERT_EQ(::chown(root.path().c_str(), 0, group), 0);
+    ASSERT_EQ(::chmod(root.path().c_str(), mode), 0);
+    std::vector<std::string> lost;
+    for (int round = 0; round < kRounds; ++round) {
+      const std::string log = root.path() + os::Format("/%o-%d.log", mode, round);
+      test::Process one = StartAs(first, {"logline", log, "n", "first"});
+      test::Process other = StartAs(second, {"logline", log, "n", "second"});
+      const int exitCodes[] = {one.Wait(), other.Wait()};
+      const std::string lines = test::GetFile(log);
+      if (exitCodes[0] != 0 || exitCodes[1] != 0 ||
+          (lines != "first\r\nsecond\r\n" && lines != "second\r\nfirst\r\n")) {
+        lost.push_back(os::Format("round %d: exit codes %d and %d, %s", round, exitCodes[0],
+                                  exitCodes[1], os::OneLine(lines).c_str()));
+      }
+    }
+    EXPECT_THAT(lost, testing::IsEmpty());
+  }
+}
+
 }  // namespace
 }  // namespace tarnel

@@ -70,13 +70,15 @@ void ExpandYearMonth(std::string& fileName, const std::tm& now) {
   }
 }
 
+// The folder that holds `fileName`.
+std::string FolderOf(const std::string& fileName) {
+  const size_t slash = fileName.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : fileName.substr(0, slash);
+}
+
 // A new log file may be written by whoever may write its folder, whatever the umask, so that the
 // users who share an installation all log to it. A sticky folder keeps each user's files their own.
-void ShareAsItsFolder(int file, const std::string& fileName) {
-  const size_t slash = fileName.rfind('/');
-  const std::string folderName = slash == std::string::npos ? "."
-                                 : slash == 0               ? "/"
-                                                            : fileName.substr(0, slash);
+void ShareAsItsFolder(int file, const std::string& folderName) {
   struct stat folder {};
   struct stat made {};
   if (::stat(folderName.c_str(), &folder) != 0 || ::fstat(file, &made) != 0 ||
@@ -95,14 +97,46 @@ void ShareAsItsFolder(int file, const std::string& fileName) {
   if (mode != (made.st_mode & ALLPERMS)) ::fchmod(file, mode);
 }
 
-int OpenLog(const std::string& fileName) {
-  const int made = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND, DEFFILEMODE);
-  if (made >= 0) {
-    ShareAsItsFolder(made, fileName);
-    return made;
+// Renames, but fails with EEXIST where `to` exists.
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  const int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+  if (result == 0 || errno != EINVAL) return result;
+  // Network file systems lack the flag.
+  return ::link(from.c_str(), to.c_str()) == 0 ? ::unlink(from.c_str()) : -1;
+}
+
+// A new log gets its name only once it has its rights, or another user's logline could meet it
+// refused to them. It is made under a hidden name of the form that the installation's programs
+// clear away when a program dies and leaves one behind. EEXIST: another program named it first.
+int MakeLog(const std::string& fileName) {
+  const std::string folder = FolderOf(fileName);
+  for (int serial = 0;; ++serial) {
+    const std::string hidden =
+        folder + "/.new-" + std::to_string(::getpid()) + '-' + std::to_string(serial);
+    const int made = ::open(hidden.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND, DEFFILEMODE);
+    if (made < 0 && errno == EEXIST) continue;
+    if (made < 0) return made;
+    ShareAsItsFolder(made, folder);
+    if (RenameWithoutReplacing(hidden, fileName) == 0) return made;
+    const int error = errno;
+    ::close(made);
+    ::unlink(hidden.c_str());
+    errno = error;
+    return -1;
   }
-  return errno == EEXIST ? ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND, DEFFILEMODE)
-                         : made;
+}
+
+int OpenLog(const std::string& fileName) {
+  // Another program may make the log between the two steps, and remove it again. The bound is for
+  // a symbolic link to nothing, which can be neither opened nor made.
+  constexpr int kRounds = 100;
+  for (int round = 0; round < kRounds; ++round) {
+    const int opened = ::open(fileName.c_str(), O_WRONLY | O_APPEND);
+    if (opened >= 0 || errno != ENOENT) return opened;
+    const int made = MakeLog(fileName);
+    if (made >= 0 || errno != EEXIST) return made;
+  }
+  return -1;
 }
 
 Result AppendLogLine(const std::string& fileName, std::string message) {
