@@ -79,9 +79,14 @@ bool Fill(const VlxEnvironment& environment) {
       kSteps, [&](const auto& step) { return Succeeded(step.run(installation), step.what); });
 }
 
-// Also one that has lost files: it is somebody's, and not ours to replace.
-bool HasDatabase() {
-  return !os::FindFiles(os::JoinPath(kDatabaseDirectory, "*.*"), os::kFindDirectories).empty();
+// Whether the database directory could be read, which is reported otherwise; `found` tells whether
+// it holds anything. A database that has lost files is somebody's too, and not ours to replace.
+bool LookForDatabase(bool& found) {
+  std::vector<std::string> names;
+  const os::Error error =
+      os::FindFiles(os::JoinPath(kDatabaseDirectory, "*.*"), os::kFindDirectories, names);
+  found = !names.empty();
+  return Succeeded(error, "read the database directory");
 }
 
 // Waits for another run that holds the mark.
@@ -95,14 +100,17 @@ os::Error Hold(os::File& mark) {
 }
 
 bool InstallIfMissing(const VlxEnvironment& environment) {
-  if (HasDatabase() && !os::Exists(kUnfinishedMark)) return true;
+  bool found = false;
+  if (!LookForDatabase(found)) return false;
+  if (found && !os::Exists(kUnfinishedMark)) return true;
   os::File mark;
   if (!Succeeded(os::MakeDirectories(kProductDirectory), "make the product directory") ||
       !Succeeded(Hold(mark), "write")) {
     return false;
   }
   if (mark.LengthAtOpen() != 0) VlxDeleteTree(kDatabaseDirectory);
-  if (!HasDatabase()) {
+  if (!LookForDatabase(found)) return false;
+  if (!found) {
     const os::Error noted = mark.Write(os::TextBytes("sample-install has not finished.\r\n"));
     if (!Succeeded(noted, "write") || !Fill(environment)) return false;
   }

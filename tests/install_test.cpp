@@ -21,14 +21,14 @@ TEST(InstallTest, TheProgramsRunWithoutTheBuildTree) {
   ASSERT_EQ(test::RunProgram({"cmake", "--install", test::BuildPath(""), "--prefix", prefix.path()})
                 .exitCode,
             0);
-  EXPECT_THAT(os::FindFiles(bin + "*.*"),
+  EXPECT_THAT(test::FindFiles(bin + "*.*"),
               ElementsAre("ftzoner", "ixzoner", "lockmgr", "lockview", "logline", "recompil",
                           "sample-host", "sample-install", "vilinker"));
-  EXPECT_THAT(os::FindFiles(lib + "*.*"),
+  EXPECT_THAT(test::FindFiles(lib + "*.*"),
               ElementsAre("libtarnel-imaging.so", "pagestor.so", "ramstor.so"));
 
   for (const std::string& folder : {bin, lib}) {
-    for (const std::string& name : os::FindFiles(folder + "*.*")) {
+    for (const std::string& name : test::FindFiles(folder + "*.*")) {
       const std::string libraries = test::RunProgram({"ldd", folder + name}).output;
       EXPECT_THAT(libraries, Not(HasSubstr(test::BuildPath("")))) << name;
       EXPECT_THAT(libraries, Not(HasSubstr("not found"))) << name;

@@ -18,7 +18,7 @@ TEST_F(RecompilProgramTest, CompilesTheSampleScriptsAndReportsABadOne) {
   test::PutFile("C:\\TARNEL\\Recompil\\DAMAGED.SBL", "Sub Main\r\n  Wend\r\nEnd Sub\r\n");
   const std::string program = os::LiteralNativePath("C:\\TARNEL\\recompil");
   std::filesystem::create_symlink(test::BuildPath("bin/recompil"), program);
-  const auto compiled = [] { return os::FindFiles("C:\\TARNEL\\Recompil\\*.SBX"); };
+  const auto compiled = [] { return test::FindFiles("C:\\TARNEL\\Recompil\\*.SBX"); };
 
   const test::Screen screen;
   test::Process recompil = test::Process::Start({program});

@@ -15,6 +15,7 @@
 #include "lib/lmr/lmrdoccl.h"
 #include "lib/vlx/error_log.h"
 #include "lib/vlx/vlxfile2.h"
+#include "platform/os/file_system.h"
 #include "platform/os/path.h"
 #include "platform/os/profile.h"
 #include "platform/os/socket_path.h"
@@ -104,10 +105,11 @@ test::Process RunAs(const std::string& user, const std::function<int()>& body) {
   });
 }
 
-// Starts a program of the build, named first among `arguments`, as `user`, with its errors in its
-// output.
+// Starts a program of the build, named first among `arguments`, or one given by its path, as
+// `user`, with its errors in its output.
 test::Process StartAs(const std::string& user, std::vector<std::string> arguments) {
-  arguments[0] = test::BuildPath("bin/" + arguments[0]);
+  if (arguments[0].find('/') == std::string::npos)
+    arguments[0] = test::BuildPath("bin/" + arguments[0]);
   return RunAs(user, [=]() mutable {
     std::vector<char*> pointers;
     for (std::string& argument : arguments) pointers.push_back(argument.data());
@@ -423,6 +425,75 @@ TEST_F(SharedInstallTest, TwoUsersWhoBeginOneLogAtOnceBothWriteTheirLines) {
     }
     EXPECT_THAT(lost, testing::IsEmpty());
   }
+}
+
+// What the user is told of the batch store: each line is a scan and its result.
+int ScanBatches(std::string_view workstation) {
+  test::FakeClock clock;
+  const VlxEnvironment environment = test::TestEnvironment(workstation);
+  LmrDatabase database(&environment);
+  database.SetDirectory(test::kDatabaseDirectory);
+  database.SetUserName(workstation);
+  if (database.Login() != kOk) return 1;
+  const std::pair<const char*, std::function<ResultCode(LmrBatch&)>> scans[] = {
+      {"find", [](LmrBatch& batch) { return batch.Find(); }},
+      {"passive", [](LmrBatch& batch) { return batch.PassiveNext(/*skipCorrupt=*/true); }},
+  };
+  for (const auto& [name, scan] : scans) {
+    LmrBatch batch;
+    ResultCode result = batch.Open(database, kOpenNormal);
+    if (result == kOk) result = scan(batch);
+    batch.Close(kCloseEnd);
+    std::printf("%s %x\n", name, static_cast<uint32_t>(result));
+  }
+  database.Logout();
+  return 0;
+}
+
+// A folder that a user may pass through but not list is no empty one to them: recompil, a batch
+// scan and a name that differs from the file's in case each say that it cannot be read.
+TEST_F(SharedInstallTest, AFolderThatAUserMayNotListIsNoEmptyOne) {
+  Users users(Name("list"));
+  ASSERT_TRUE(users.made());
+  const std::string owner = Name("h");
+  const std::string other = Name("i");
+  ASSERT_TRUE(users.Add(owner, Users::Member::kAlso));
+  ASSERT_TRUE(users.Add(other, Users::Member::kAlso));
+  ASSERT_NE(Install(users.GroupId(), 02770, owner), 0);
+  const std::string scripts = "C:\\TARNEL\\Recompil\\";
+  test::PutFile(scripts + "NOTES.TXT", "notes");
+  constexpr mode_t kPassOnly = 02710;
+  for (const std::string& folder : {scripts, os::JoinPath(test::kDatabaseDirectory, "BATCHDIR")}) {
+    ASSERT_EQ(::chmod(os::NativePath(folder).c_str(), kPassOnly), 0) << folder;
+  }
+
+  // Without a display its boxes come out as text, and a run that goes as far as its message loop
+  // says so.
+  const test::ScopedEnvironment display("DISPLAY", std::nullopt);
+  const test::ScopedEnvironment wayland("WAYLAND_DISPLAY", std::nullopt);
+  const test::ScopedEnvironment platform("QT_QPA_PLATFORM", std::nullopt);
+  const std::string program = os::LiteralNativePath("C:\\TARNEL\\recompil");
+  std::filesystem::create_symlink(test::BuildPath("bin/recompil"), program);
+  test::Process recompil = StartAs(other, {program});
+  EXPECT_EQ(recompil.Wait(), 1);
+  EXPECT_EQ(recompil.Output(),
+            scripts + "\r\n\r\nLine: 0 - The folder cannot be read (file error 5)\n");
+
+  // The store holds the batch of Orders.
+  test::Process scan = RunAs(other, [] { return ScanBatches("WS2"); });
+  EXPECT_EQ(scan.Wait(), 0);
+  EXPECT_EQ(scan.Output(), os::Format("find %x\npassive %x\n", kErrAccessDenied, kErrAccessDenied));
+
+  test::Process read = RunAs(other, [&] {
+    for (const char* name : {"NOTES.TXT", "notes.txt"}) {
+      std::string content;
+      std::printf("%s %d\n", name, static_cast<int>(os::ReadFile(scripts + name, content)));
+    }
+    return 0;
+  });
+  EXPECT_EQ(read.Wait(), 0);
+  EXPECT_EQ(read.Output(), "NOTES.TXT 0\nnotes.txt 5\n");
+  test::StopLockManager();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kSubdirectory = "Recompil";
 constexpr std::string_view kPattern = "*.SBL";
+constexpr int16_t kWholeFolder = 0;  // The line of an error that no line of a script has.
 
 // New scripts are made from these; they do not compile as they stand.
 constexpr std::array<std::string_view, 9> kTemplates = {
@@ -50,30 +51,44 @@ bool CSblConvertApp::InitInstance() {
 
   sbl::Instance engine = 0;
   if (sbl::CreateInstance(engine) != sbl::Status::kOk) {
-    dialog_.UpdateStatus(/*final=*/true,
-                         "Abnormal Termination. Failed to create SBL Language Instance.",
-                         /*failed=*/1, /*compiled=*/0);
-    engineMissing_ = true;
-    return false;
+    return EndAbnormally("Abnormal Termination. Failed to create SBL Language Instance.");
   }
-  CompileAll(engine);
+  const bool listed = CompileAll(engine);
   sbl::ReleaseInstance(engine);
+  if (!listed) return EndAbnormally("Abnormal Termination. Failed to read the script folder.");
   dialog_.EnableClose();
   dialog_.UpdateStatus(/*final=*/true, "Conversion of Softbridge scripts is complete.", failed_,
                        compiled_);
   return true;
 }
 
-void CSblConvertApp::CompileAll(sbl::Instance engine) {
+bool CSblConvertApp::EndAbnormally(std::string_view text) {
+  dialog_.UpdateStatus(/*final=*/true, text, /*failed=*/1, /*compiled=*/0);
+  abnormal_ = true;
+  return false;
+}
+
+bool CSblConvertApp::CompileAll(sbl::Instance engine) {
   const ui::WaitCursor busy;
   // Not through VlxFileFinder, which would take a "!" in the folder's path for a second pattern.
-  for (const std::string& name : os::FindFiles(scriptDirectory_ + std::string(kPattern))) {
+  std::vector<std::string> names;
+  if (const os::Error error =
+          os::FindFiles(scriptDirectory_ + std::string(kPattern), os::kFindFiles, names);
+      error != os::Error::kNone) {
+    // Told as the engine tells of a script that cannot be read.
+    const std::string text =
+        os::Format("The folder cannot be read (file error %d)", static_cast<int>(error));
+    SBL_ERRORPROC(engine, kWholeFolder, scriptDirectory_.c_str(), text.c_str());
+    return false;
+  }
+  for (const std::string& name : names) {
     if (IsTemplate(name)) continue;
     const std::string source = scriptDirectory_ + name;
     dialog_.UpdateStatus(/*final=*/false, source, failed_, compiled_);
     ++(CompileScript(engine, source) == sbl::Status::kOk ? compiled_ : failed_);
     dialog_.UpdateStatus(/*final=*/false, {}, failed_, compiled_);
   }
+  return true;
 }
 
 }  // namespace tarnel

@@ -81,7 +81,7 @@ TEST_F(RecompilTest, CompilesAllButTheTemplatesAndShowsEachError) {
   EXPECT_THAT(shown,
               ElementsAre("C:\\TARNEL\\Recompil\\BAD.SBL\r\n\r\nLine: 1 - Sub without End Sub",
                           "C:\\TARNEL\\Recompil\\BAD.SBL\r\n\r\nLine: 2 - Unterminated string"));
-  EXPECT_THAT(os::FindFiles("C:\\TARNEL\\Recompil\\*.SBX"),
+  EXPECT_THAT(test::FindFiles("C:\\TARNEL\\Recompil\\*.SBX"),
               ElementsAre("A.SBX", "BAD.SBX", "c.sbX"));
   EXPECT_EQ(test::GetFile("C:\\TARNEL\\Recompil\\BAD.SBX"), "old");
 }

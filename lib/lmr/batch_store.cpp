@@ -80,13 +80,13 @@ std::string BatchStore::PathOf(std::string_view name) const {
 
 // Whatever else bears the batch's id but is no batch file is not ours to open, let alone to delete
 // as corrupt.
-std::vector<std::string> BatchStore::OtherFilesOf(std::string_view name) const {
+os::Error BatchStore::OtherFilesOf(std::string_view name, std::vector<std::string>& others) const {
   const std::string pattern = std::string(name.substr(0, name.find('.'))) + ".*";
-  std::vector<std::string> others = os::FindFiles(PathOf(pattern));
+  TARNEL_TRY(os::FindFiles(PathOf(pattern), os::kFindFiles, others));
   std::erase_if(others, [&](const std::string& other) {
     return os::EqualsNoCase(other, name) || !ParseBatchName(other);
   });
-  return others;
+  return os::Error::kNone;
 }
 
 ResultCode BatchStore::Open(std::string_view name, OpenOptions options, BatchFile& file,
@@ -94,7 +94,11 @@ ResultCode BatchStore::Open(std::string_view name, OpenOptions options, BatchFil
   ResultCode result = OpenNamed(name, options, file, image);
   if (result != LMR_NOT_FOUND || !options.followMoves) return result;
 
-  for (const std::string& other : OtherFilesOf(name)) {
+  std::vector<std::string> others;
+  if (const os::Error cause = OtherFilesOf(name, others); cause != os::Error::kNone) {
+    return ListingFailed(cause);
+  }
+  for (const std::string& other : others) {
     result = OpenNamed(other, options, file, image);
     if (result != LMR_NOT_FOUND) break;
   }
@@ -169,6 +173,8 @@ ResultCode BatchStore::Close(BatchFile& file) {
   const os::Error cause = file.handle.Close();
   return cause == os::Error::kNone ? kOk : Fail(kErrCloseBatchFile, cause);
 }
+
+ResultCode BatchStore::ListingFailed(os::Error cause) { return Fail(CodeOfOpen(cause), cause); }
 
 // A writer may fill a file of the wrong size between the look at its size and its removal, and a
 // pending file may be settled as live. It is then opened afresh, once; a file that keeps changing
@@ -271,8 +277,11 @@ bool BatchStore::Settle(std::string_view name) {
 // Whether one of the batch's other files is live. The retired ones are added to `retired`.
 BatchStore::Others BatchStore::LookAtOthers(std::string_view name,
                                             std::vector<std::string>& retired) const {
+  // What a listing that failed leaves out may be live.
+  std::vector<std::string> others;
+  if (OtherFilesOf(name, others) != os::Error::kNone) return Others::kUndecided;
   bool undecided = false;
-  for (const std::string& other : OtherFilesOf(name)) {
+  for (const std::string& other : others) {
     os::File file;
     const os::Error cause = file.Open(PathOf(other), os::Access::kRead, os::Share::kDenyWrite);
     if (os::IsMissing(cause)) continue;
@@ -296,7 +305,11 @@ BatchStore::Others BatchStore::LookAtOthers(std::string_view name,
 // Removes the pending files of the batch that programs left behind. Their moves have not happened,
 // since the old file is still live.
 ResultCode BatchStore::RemovePending(std::string_view name) {
-  for (const std::string& other : OtherFilesOf(name)) {
+  std::vector<std::string> others;
+  if (const os::Error cause = OtherFilesOf(name, others); cause != os::Error::kNone) {
+    return ListingFailed(cause);
+  }
+  for (const std::string& other : others) {
     const os::Error cause =
         WithRetries([&] { return RemoveWithFlags(PathOf(other), kPendingFlags); }, os::IsBusy);
     if (cause != os::Error::kNone && !os::IsMissing(cause)) return Fail(CodeOfOpen(cause), cause);

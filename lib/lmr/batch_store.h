@@ -99,6 +99,10 @@ class BatchStore {
 
   ResultCode Close(BatchFile& file);
 
+  // Records that the directory could not be read for a listing, with the code that a file which
+  // cannot be opened so gives.
+  ResultCode ListingFailed(os::Error cause);
+
  private:
   struct NewFile;
 
@@ -109,7 +113,7 @@ class BatchStore {
   ResultCode Retire(BatchFile& file, const BatchImage& image, bool moving, bool& retiredOnDisk);
   ResultCode BeginMove(BatchFile& file);
   std::string PathOf(std::string_view name) const;
-  std::vector<std::string> OtherFilesOf(std::string_view name) const;
+  os::Error OtherFilesOf(std::string_view name, std::vector<std::string>& others) const;
   ResultCode OpenNamed(std::string_view name, OpenOptions options, BatchFile& file,
                        BatchImage& image);
   ResultCode OpenOnce(std::string_view name, OpenOptions options, BatchFile& file,

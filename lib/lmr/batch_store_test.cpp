@@ -27,7 +27,7 @@ using Names = std::vector<std::string>;
 constexpr std::string_view kStore = "C:\\TARNEL\\DATABASE\\BATCHDIR";
 
 std::string PathOf(std::string_view name) { return os::JoinPath(kStore, name); }
-Names Files() { return os::FindFiles(PathOf("*.*"), os::kFindHidden); }
+Names Files() { return test::FindFiles(PathOf("*.*"), os::kFindHidden); }
 
 // A batch on the route Scan, Index, Release; Release's alternate step is Index.
 BatchImage Sample(int32_t id, int16_t step = 1, BatchState state = kBatchReady) {

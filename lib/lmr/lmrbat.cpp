@@ -403,7 +403,7 @@ ResultCode LmrBatch::NextReadableFile(bool skipCorrupt) {
   TARNEL_TRY(StartScan());
   for (;;) {
     const ResultCode result = ScanStep(/*waitIfBusy=*/false);
-    if (result == kOk || result == LMR_NOT_FOUND) return result;
+    if (result == kOk || result == LMR_NOT_FOUND || listingFailed_) return result;
     if (result == kErrCorruptBatchFile && !skipCorrupt) return result;
   }
 }
@@ -429,6 +429,7 @@ ResultCode LmrBatch::StartScan() {
     patterns += patterns.empty() ? pattern : '!' + pattern;
   } while (states != 0);
   finder_ = VlxFileFinder::In(store().directory(), patterns);
+  listingFailed_ = false;
   return kOk;
 }
 
@@ -448,7 +449,13 @@ ResultCode LmrBatch::ReadNextMatch(bool waitIfBusy) {
   const BatchStore::OpenOptions options{.waitIfBusy = waitIfBusy,
                                         .followMoves = filter.batchId != 0};
   BatchImage found;
-  for (std::string name; finder_->Next(name);) {
+  for (;;) {
+    std::string name;
+    if (const os::Error cause = finder_->Next(name); cause != os::Error::kNone) {
+      listingFailed_ = true;
+      return files.ListingFailed(cause);
+    }
+    if (name.empty()) return LMR_NOT_FOUND;
     if (!ParseBatchName(name)) continue;
     BatchFile file;
     const ResultCode result = files.Open(name, options, file, found);
@@ -461,7 +468,6 @@ ResultCode LmrBatch::ReadNextMatch(bool waitIfBusy) {
       return kOk;
     }
   }
-  return LMR_NOT_FOUND;
 }
 
 ResultCode LmrBatch::CheckFileName() {

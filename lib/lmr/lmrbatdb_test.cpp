@@ -25,7 +25,7 @@ const std::string kLocalDirectory = "C:\\LOCAL";
 
 // What the database directory holds of the batch.
 std::vector<std::string> BatchEntries() {
-  return os::FindFiles(kBatchDirectory + ".*", os::kFindDirectories);
+  return test::FindFiles(kBatchDirectory + ".*", os::kFindDirectories);
 }
 
 class BatchDatabaseTest : public test::NewBatchTest {
@@ -54,7 +54,7 @@ TEST_F(BatchDatabaseTest, HoldsTheSetupAndOnlyItsOwnBatch) {
   test::PutFile(kBatchDirectory + "\\VISTA.TAF", "stale");
   ASSERT_EQ(Login(kBatchLoginCreate), kOk);
   EXPECT_EQ(Login(0), kErrNotAllowed);
-  EXPECT_EQ(os::FindFiles(kBatchDirectory + "\\*.*").size(), 24u);
+  EXPECT_EQ(test::FindFiles(kBatchDirectory + "\\*.*").size(), 24u);
   EXPECT_EQ(test::GetFile(kBatchDirectory + "\\RDM.INI"), "empty");
   EXPECT_EQ(test::ReadAll<LmrBatch>(database).at(0).name, "Monday");
   test::AddRecord<LmrFieldTemplate>(database, {.dataType = kSqlChar});
@@ -114,7 +114,7 @@ TEST_F(BatchDatabaseTest, AFailedCopyRemovesTheFileSetAndABusySourceIsWaitedFor)
   faults.Fail(RdmCall::kCopyFile, kRdmNoSpace, 1, /*skip=*/1);
   EXPECT_EQ(database.XferDatabaseFiles(database.directory(), kLocalDirectory, BatchFiles::kCopy),
             kErrDiskFull);
-  EXPECT_THAT(os::FindFiles(kLocalDirectory + "\\*.*"), ElementsAre("NOTES.TXT"));
+  EXPECT_THAT(test::FindFiles(kLocalDirectory + "\\*.*"), ElementsAre("NOTES.TXT"));
 }
 
 TEST_F(BatchDatabaseTest, AdmitsOneProgramAndLeavesItsSemaphoreAndFilesAlone) {

@@ -71,7 +71,7 @@ TEST_F(VlxErrorTest, RecordsTheCallersPlaceAndResetKeepsTheEnvironment) {
 TEST_F(VlxErrorTest, NamesTheLogByYearsSince1900AndFallsBackToTheDrive) {
   clock.now = {2000, 1, 1};
   error.LogError("here");
-  EXPECT_THAT(os::FindFiles("C:\\TARNEL\\*.*"), ElementsAre("err_10001.txt"));
+  EXPECT_THAT(test::FindFiles("C:\\TARNEL\\*.*"), ElementsAre("err_10001.txt"));
 
   for (const char* directory : {"", "C:\\MISSING"}) {
     error.logDir = directory;

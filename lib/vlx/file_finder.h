@@ -19,9 +19,10 @@ class VlxFileFinder {
   // The same for patterns that all lie in `directory`, whose own name may then hold a "!".
   static VlxFileFinder In(std::string_view directory, std::string_view patterns);
 
-  // Gives the next bare file name, or false at the end. A pattern's directory is listed when its
-  // turn comes.
-  bool Next(std::string& out);
+  // Gives the next bare file name in `out`, or an empty one at the end. A pattern's directory is
+  // listed when its turn comes. One that cannot be read ends the search short of its end: that
+  // call and every later one give the failure.
+  os::Error Next(std::string& out);
 
  private:
   std::string directory_;
@@ -29,6 +30,7 @@ class VlxFileFinder {
   uint16_t attributes_;
   std::vector<std::string> found_;
   size_t next_ = 0;
+  os::Error failure_ = os::Error::kNone;
 };
 
 }  // namespace tarnel

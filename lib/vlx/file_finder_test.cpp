@@ -20,9 +20,11 @@ TEST_F(VlxFileFinderTest, YieldsBareNamesPatternAfterPattern) {
   for (const auto& [patterns, expected] : cases) {
     VlxFileFinder finder(patterns);
     std::string names;
-    for (std::string name; finder.Next(name);) names += name + ' ';
+    std::string name;
+    while (finder.Next(name) == os::Error::kNone && !name.empty()) names += name + ' ';
     EXPECT_EQ(names, expected);
-    EXPECT_FALSE(finder.Next(names));
+    EXPECT_EQ(finder.Next(name), os::Error::kNone);
+    EXPECT_EQ(name, "");
   }
 }
 

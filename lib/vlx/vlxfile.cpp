@@ -20,8 +20,10 @@ void VlxDeleteTree(std::string_view directory) {
     return;
   }
 
-  for (const std::string& name :
-       os::FindFiles(os::JoinPath(directory, "*.*"), os::kFindDirectories | os::kFindHidden)) {
+  // What cannot be listed stays, and so does the directory.
+  std::vector<std::string> names;
+  os::FindFiles(os::JoinPath(directory, "*.*"), os::kFindDirectories | os::kFindHidden, names);
+  for (const std::string& name : names) {
     const std::string path = os::JoinPath(directory, name);
     if (os::IsDirectory(path)) {
       VlxDeleteTree(path);

@@ -67,7 +67,7 @@ Error OpenByName(std::string_view path, int flags, Descriptor& file, std::string
   int number = ::open(native.c_str(), flags);
   if (number < 0) {
     if (errno != ENOENT) return ErrorFromErrno(errno);
-    native = NativePath(path);
+    TARNEL_TRY(NativePath(path, native));
     number = ::open(native.c_str(), flags);
     TARNEL_TRY(CheckPath(number, native));
   }

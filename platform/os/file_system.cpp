@@ -57,7 +57,8 @@ Error MakeDirectoriesDown(std::string native) {
 }  // namespace
 
 Error GetStatus(std::string_view path, FileStatus& status) {
-  const std::string native = NativePath(path);
+  std::string native;
+  TARNEL_TRY(NativePath(path, native));
   struct stat found {};
   TARNEL_TRY(CheckPath(::stat(native.c_str(), &found), native));
   status = {.size = static_cast<uint64_t>(found.st_size),
@@ -68,7 +69,8 @@ Error GetStatus(std::string_view path, FileStatus& status) {
 }
 
 Error SetStatus(std::string_view path, const FileStatus& status) {
-  const std::string native = NativePath(path);
+  std::string native;
+  TARNEL_TRY(NativePath(path, native));
   const timespec times[] = {
       {0, UTIME_OMIT},
       {status.modified / kNanosecondsPerSecond, status.modified % kNanosecondsPerSecond}};
@@ -95,7 +97,8 @@ bool IsSymbolicLink(std::string_view path) {
 }
 
 Error CheckWritable(std::string_view path) {
-  const std::string native = NativePath(path);
+  std::string native;
+  TARNEL_TRY(NativePath(path, native));
   return CheckPath(::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS), native);
 }
 
@@ -109,7 +112,8 @@ Error ReadFile(std::string_view path, std::string& content) {
 Error Replacement::Prepare(std::string_view path, std::span<const std::byte> content) {
   Drop();
   // A symbolic link stays, and what it points to is replaced.
-  std::string native = NativePath(path);
+  std::string native;
+  TARNEL_TRY(NativePath(path, native));
   std::error_code missing;
   if (const auto target = std::filesystem::canonical(native, missing); !missing) native = target;
 
@@ -163,7 +167,8 @@ Error Remove(std::string_view path) {
 Error RemoveIf(std::string_view path, const std::function<bool(File&)>& stillToGo, bool& removed) {
   removed = false;
   TARNEL_TRY(InjectedFault(Operation::kRemove, path));
-  const std::string native = NativePath(path);
+  std::string native;
+  TARNEL_TRY(NativePath(path, native));
   File hold;
   TARNEL_TRY(HoldForNameChange(path, native, hold));
   if (hold.IsOpen() && !stillToGo(hold)) return Error::kNone;
@@ -174,8 +179,10 @@ Error RemoveIf(std::string_view path, const std::function<bool(File&)>& stillToG
 
 Error Rename(std::string_view from, std::string_view to) {
   TARNEL_TRY(InjectedFault(Operation::kRename, from));
-  const std::string source = NativePath(from);
-  const std::string target = NativePath(to);
+  std::string source;
+  std::string target;
+  TARNEL_TRY(NativePath(from, source));
+  TARNEL_TRY(NativePath(to, target));
   File hold;
   TARNEL_TRY(HoldForNameChange(from, source, hold));
   const Error error = CheckPath(RenameWithoutReplacing(source, target), target);
@@ -185,8 +192,10 @@ Error Rename(std::string_view from, std::string_view to) {
 Error ExchangeDirectories(std::string_view first, std::string_view second) {
   TARNEL_TRY(InjectedFault(Operation::kRename, first));
   TARNEL_TRY(InjectedFault(Operation::kRename, second));
-  const std::string one = NativePath(first);
-  const std::string other = NativePath(second);
+  std::string one;
+  std::string other;
+  TARNEL_TRY(NativePath(first, one));
+  TARNEL_TRY(NativePath(second, other));
   if (::renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE) == 0) {
     return Error::kNone;
   }
@@ -195,23 +204,29 @@ Error ExchangeDirectories(std::string_view first, std::string_view second) {
 
 Error MakeDirectory(std::string_view path) {
   TARNEL_TRY(InjectedFault(Operation::kMakeDirectory, path));
-  return MakeSharedDirectory(NativePath(path));
+  std::string native;
+  TARNEL_TRY(NativePath(path, native));
+  return MakeSharedDirectory(native);
 }
 
 Error MakeDirectories(std::string_view path) {
   TARNEL_TRY(InjectedFault(Operation::kMakeDirectory, path));
-  return MakeDirectoriesDown(NativePath(path));
+  std::string native;
+  TARNEL_TRY(NativePath(path, native));
+  return MakeDirectoriesDown(std::move(native));
 }
 
 Error RemoveDirectory(std::string_view path) {
   TARNEL_TRY(InjectedFault(Operation::kRemove, path));
-  const std::string native = NativePath(path);
+  std::string native;
+  TARNEL_TRY(NativePath(path, native));
   return CheckPath(::rmdir(native.c_str()), native);
 }
 
 Error SyncDirectory(std::string_view path) {
   TARNEL_TRY(InjectedFault(Operation::kSync, path));
-  const std::string native = NativePath(path);
+  std::string native;
+  TARNEL_TRY(NativePath(path, native));
   const Descriptor directory(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   TARNEL_TRY(CheckPath(directory.get(), native));
   return Check(::fsync(directory.get()));

@@ -62,7 +62,7 @@ TEST_F(FileSystemTest, ReplaceKeepsSpellingPermissionsAndLinks) {
   FileStatus status;
   EXPECT_EQ(GetStatus("C:\\Target", status), Error::kNone);
   EXPECT_EQ(status.permissions, 0660U);
-  EXPECT_THAT(FindFiles("C:\\*.*", kFindHidden), testing::ElementsAre("Link", "Target"));
+  EXPECT_THAT(test::FindFiles("C:\\*.*", kFindHidden), testing::ElementsAre("Link", "Target"));
 }
 
 mode_t ModeOf(std::string_view path) {
@@ -139,13 +139,13 @@ TEST_F(FileSystemTest, AFailedReplaceLeavesTheOldFileAndNoOther) {
     const test::ScopedFault fault(operation, "C:\\A", Error::kDiskFull);
     EXPECT_EQ(ReplaceFile("C:\\A", TextBytes("new")), Error::kDiskFull);
     EXPECT_EQ(test::GetFile("C:\\A"), "old");
-    EXPECT_THAT(FindFiles("C:\\*.*", kFindHidden), testing::ElementsAre("A"));
+    EXPECT_THAT(test::FindFiles("C:\\*.*", kFindHidden), testing::ElementsAre("A"));
   }
 }
 
 TEST_F(FileSystemTest, APreparedReplacementTakesThePlaceOnlyWhenPlaced) {
   test::PutFile("C:\\A", "old");
-  const auto names = [] { return FindFiles("C:\\*.*", kFindHidden); };
+  const auto names = [] { return test::FindFiles("C:\\*.*", kFindHidden); };
   {
     Replacement dropped;
     ASSERT_EQ(dropped.Prepare("C:\\A", TextBytes("dropped")), Error::kNone);
@@ -228,7 +228,7 @@ TEST_F(FileSystemTest, ProgramsInTwoPidNamespacesLoseNothingThatTheOtherMakesBes
   });
   EXPECT_EQ(here.Wait(), 0) << here.Output() << " failures";
   EXPECT_EQ(there.Wait(), 0) << there.Output() << " failures";
-  EXPECT_THAT(FindFiles(JoinPath(kFolder, "*.*"), kFindHidden),
+  EXPECT_THAT(test::FindFiles(JoinPath(kFolder, "*.*"), kFindHidden),
               testing::ElementsAre("HERE.INI", "THERE.INI"));
 }
 

@@ -147,7 +147,7 @@ TEST_F(FileTest, NamesWhyAnOpenFailedAndLeavesNothingBehind) {
     EXPECT_EQ(file.Open(path, Access::kRead, Share::kDenyNone, how), error) << path;
     EXPECT_EQ(file.Write(TextBytes("x")), Error::kInvalidHandle);
   }
-  EXPECT_THAT(FindFiles("C:\\TARNEL\\*.*", kFindHidden), testing::ElementsAre("SHARED.DAT"));
+  EXPECT_THAT(test::FindFiles("C:\\TARNEL\\*.*", kFindHidden), testing::ElementsAre("SHARED.DAT"));
 }
 
 TEST_F(FileTest, ReadsAndWritesAtItsPositionWithinItsAccess) {

@@ -40,11 +40,6 @@ void AppendBelowDrive(std::string& native, std::string_view rest) {
   }
 }
 
-// The entry of `directory` that `name` matches. Of several the lowest, so that all programs agree.
-std::optional<std::string> FindNoCase(const std::string& directory, std::string_view name) {
-  return LookThrough(directory, name).match;
-}
-
 }  // namespace
 
 std::optional<std::string> Environment(const char* name) {
@@ -86,20 +81,31 @@ std::string LiteralNativePath(std::string_view path) {
   return native;
 }
 
-std::string NativePath(std::string_view path) {
-  std::string native = LiteralNativePath(path);
-  if (NameExists(native)) return native;
+Error NativePath(std::string_view path, std::string& native) {
+  native = LiteralNativePath(path);
+  if (NameExists(native)) return Error::kNone;
 
-  // Respell name after name. A match has the length of the name it replaces.
+  // Respell name after name. A match, the lowest of several so that all programs agree, has the
+  // length of the name it replaces. Nothing lies in a directory that does not exist.
   for (size_t begin = HasDrive(path) ? RootDirectory().size() + 1 : 0; begin < native.size();) {
     const size_t end = std::min(native.find('/', begin), native.size());
     if (end > begin && !NameExists(native.substr(0, end))) {
-      const auto match = FindNoCase(native.substr(0, begin), native.substr(begin, end - begin));
-      if (!match) break;
-      native.replace(begin, end - begin, *match);
+      const DirectoryLook look =
+          LookThrough(native.substr(0, begin), native.substr(begin, end - begin));
+      if (look.failure != Error::kNone && look.failure != Error::kPathNotFound) {
+        return look.failure;
+      }
+      if (!look.match) break;
+      native.replace(begin, end - begin, *look.match);
     }
     begin = end + 1;
   }
+  return Error::kNone;
+}
+
+std::string NativePath(std::string_view path) {
+  std::string native;
+  NativePath(path, native);
   return native;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/error.h"
+
 namespace tarnel::os {
 
 inline constexpr std::string_view kWindowsDirectory = "C:\\WINDOWS";
@@ -24,7 +26,11 @@ std::string RootDirectory();
 std::string ProgramFile();
 
 // The native path that `path` stands for. Names that exist are spelled as they are on the disk, the
-// rest as given. ".." never leads out of a drive.
+// rest as given. ".." never leads out of a drive. A name that is missing as given is looked for in
+// its directory; one that cannot be read may hold it in another case, and gives its failure.
+Error NativePath(std::string_view path, std::string& native);
+
+// As above, where the failure needs no word of its own: the rest of the path is then as given.
 std::string NativePath(std::string_view path);
 
 // As NativePath, but without a look at the disk: every name is spelled as given.

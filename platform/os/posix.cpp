@@ -94,7 +94,7 @@ std::string ParentOf(const std::string& native) {
 
 DirectoryLook LookThrough(const std::string& directory, std::string_view name) {
   DirectoryLook look;
-  ForEachEntry(directory, [&](std::string_view entry, unsigned char) {
+  look.failure = ForEachEntry(directory, [&](std::string_view entry, unsigned char) {
     if (IsSiblingName(entry)) look.siblings.emplace_back(entry);
     if (!EqualsNoCase(entry, name)) return;
     if (!look.match || entry == name || (*look.match != name && entry < *look.match)) {
@@ -160,12 +160,16 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to) {
   return ::link(from.c_str(), to.c_str()) == 0 ? ::unlink(from.c_str()) : -1;
 }
 
-void ForEachEntry(const std::string& directory,
-                  const std::function<void(std::string_view name, unsigned char type)>& visit) {
+Error ForEachEntry(const std::string& directory,
+                   const std::function<void(std::string_view name, unsigned char type)>& visit) {
   const std::unique_ptr<DIR, int (*)(DIR*)> stream(
       ::opendir(directory.empty() ? "." : directory.c_str()), ::closedir);
-  if (!stream) return;
-  while (const dirent* entry = ::readdir(stream.get())) {
+  if (!stream) return errno == ENOENT ? Error::kPathNotFound : ErrorFromErrno(errno);
+  for (;;) {
+    // Only errno tells the end from a failure.
+    errno = 0;
+    const dirent* entry = ::readdir(stream.get());
+    if (!entry) return errno == 0 ? Error::kNone : ErrorFromErrno(errno);
     const std::string_view name = entry->d_name;
     if (name != "." && name != "..") visit(name, entry->d_type);
   }

@@ -47,6 +47,7 @@ std::string ParentOf(const std::string& native);
 struct DirectoryLook {
   std::optional<std::string> match;
   std::vector<std::string> siblings;
+  Error failure = Error::kNone;  // As ForEachEntry gives it: the look may have missed entries.
 };
 DirectoryLook LookThrough(const std::string& directory, std::string_view name);
 
@@ -74,8 +75,10 @@ Error TakeTurn(const Descriptor& directory);
 // Renames, but fails with EEXIST when `to` exists.
 int RenameWithoutReplacing(const std::string& from, const std::string& to);
 
-// Calls `visit` with the name and the d_type of each entry but "." and "..".
-void ForEachEntry(const std::string& directory,
-                  const std::function<void(std::string_view name, unsigned char type)>& visit);
+// Calls `visit` with the name and the d_type of each entry but "." and "..". A directory that does
+// not exist gives kPathNotFound; one that cannot be read gives its failure, after the entries read
+// before it, if any.
+Error ForEachEntry(const std::string& directory,
+                   const std::function<void(std::string_view name, unsigned char type)>& visit);
 
 }  // namespace tarnel::os

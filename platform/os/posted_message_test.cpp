@@ -41,7 +41,7 @@ TEST_F(PostedMessageTest, ReachesAnotherProcessUnderAVeryLongRoot) {
     EXPECT_EQ(window.Receive(test::kPatience), (PostedMessage{1, 2, 3}));
     EXPECT_EQ(other.Receive(), std::nullopt);
   }
-  EXPECT_THAT(FindFiles(longRoot + "/run/*"), testing::IsEmpty());
+  EXPECT_THAT(test::FindFiles(longRoot + "/run/*"), testing::IsEmpty());
 }
 
 TEST_F(PostedMessageTest, PostingWaitsNeitherForAMissingWindowNorForAFullOne) {

@@ -76,7 +76,7 @@ TEST_F(ProfileTest, APreparedChangeTakesEffectWhenPlacedAndKeepsTheOtherWritersW
   EXPECT_EQ(change.Place(), Error::kNone);
   EXPECT_EQ(WriteProfileString("APP.INI", "Main", "Other", "4"), Error::kNone);
   EXPECT_EQ(test::GetFile("C:\\WINDOWS\\APP.INI"), "[Main]\r\nKey=3\r\nOther=4\r\n");
-  EXPECT_THAT(FindFiles("C:\\WINDOWS\\*.*", kFindHidden), testing::ElementsAre("APP.INI"));
+  EXPECT_THAT(test::FindFiles("C:\\WINDOWS\\*.*", kFindHidden), testing::ElementsAre("APP.INI"));
 }
 
 TEST_F(ProfileTest, ProgramsThatWriteAtOnceLoseNothing) {
@@ -131,7 +131,7 @@ TEST_F(ProfileTest, AWriterThatIsStoppedKeepsTheOthersWaitingOnlySoLong) {
 
 // What the writers leave beside the file, but for the file itself.
 std::vector<std::string> LeftBeside() {
-  std::vector<std::string> names = FindFiles("C:\\WINDOWS\\*.*", kFindHidden);
+  std::vector<std::string> names = test::FindFiles("C:\\WINDOWS\\*.*", kFindHidden);
   std::erase(names, "APP.INI");
   return names;
 }

@@ -38,7 +38,7 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
   return MatchesPiece(patternStem, stem) && MatchesPiece(patternExtension, extension);
 }
 
-std::vector<std::string> FindFiles(std::string_view pattern, uint16_t attributes) {
+Error FindFiles(std::string_view pattern, uint16_t attributes, std::vector<std::string>& names) {
   const std::string_view directory = DirectoryPart(pattern);
   const std::string_view namePattern = FileName(pattern);
   const auto isDirectory = [&](std::string_view name, unsigned char type) {
@@ -46,17 +46,23 @@ std::vector<std::string> FindFiles(std::string_view pattern, uint16_t attributes
     return IsDirectory(JoinPath(directory, name));
   };
 
-  std::vector<std::string> names;
-  ForEachEntry(NativePath(directory), [&](std::string_view name, unsigned char type) {
-    if (!MatchesWildcard(namePattern, name)) return;
-    // Joined to its directory, such a name would be read as several, and could lead anywhere.
-    if (name.find('\\') != std::string_view::npos) return;
-    if (!(attributes & kFindHidden) && name.starts_with('.')) return;
-    if (!(attributes & kFindDirectories) && isDirectory(name, type)) return;
-    names.emplace_back(name);
-  });
+  names.clear();
+  std::string native;
+  Error error = NativePath(directory, native);
+  if (error == Error::kNone) {
+    error = ForEachEntry(native, [&](std::string_view name, unsigned char type) {
+      if (!MatchesWildcard(namePattern, name)) return;
+      // Joined to its directory, such a name would be read as several, and could lead anywhere.
+      if (name.find('\\') != std::string_view::npos) return;
+      if (!(attributes & kFindHidden) && name.starts_with('.')) return;
+      if (!(attributes & kFindDirectories) && isDirectory(name, type)) return;
+      names.emplace_back(name);
+    });
+  }
+  if (error == Error::kPathNotFound) error = Error::kNone;
+  if (error != Error::kNone) names.clear();
   std::sort(names.begin(), names.end());
-  return names;
+  return error;
 }
 
 }  // namespace tarnel::os

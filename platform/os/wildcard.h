@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/error.h"
+
 namespace tarnel::os {
 
 // DOS attribute bits: what a search finds besides plain files.
@@ -19,7 +21,8 @@ inline constexpr uint16_t kFindDirectories = 0x10;
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
 // The bare names that match the last part of `pattern` in the directory before it, sorted; never
-// "." or "..", nor a name with a "\" in it. A directory that cannot be read yields none.
-std::vector<std::string> FindFiles(std::string_view pattern, uint16_t attributes = kFindFiles);
+// "." or "..", nor a name with a "\" in it. A directory that does not exist holds none. One that
+// cannot be read gives its failure, and no names: it is not known to hold none.
+Error FindFiles(std::string_view pattern, uint16_t attributes, std::vector<std::string>& names);
 
 }  // namespace tarnel::os

@@ -35,10 +35,10 @@ TEST_F(WildcardTest, FindsDirectoriesAndHiddenFilesOnlyWhenAsked) {
   }
   std::ofstream(root.path() + "/d/Files/..\\escape.txt") << "";
 
-  EXPECT_THAT(FindFiles("d:\\FILES\\*.txt"), ElementsAre("A.TXT", "b.txt"));
-  EXPECT_THAT(FindFiles("d:\\FILES\\*.txt", kFindDirectories | kFindHidden),
+  EXPECT_THAT(test::FindFiles("d:\\FILES\\*.txt"), ElementsAre("A.TXT", "b.txt"));
+  EXPECT_THAT(test::FindFiles("d:\\FILES\\*.txt", kFindDirectories | kFindHidden),
               ElementsAre(".hidden.txt", "A.TXT", "b.txt", "sub.txt"));
-  EXPECT_THAT(FindFiles("D:\\MISSING\\*.*"), ElementsAre());
+  EXPECT_THAT(test::FindFiles("D:\\MISSING\\*.*"), ElementsAre());
 }
 
 }  // namespace

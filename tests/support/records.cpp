@@ -39,7 +39,7 @@ std::vector<std::string> TakeErrorLog() {
   for (size_t i = 0; i < texts.size(); ++i) {
     if (texts[i].empty()) texts[i] = os::Split(lines[i], ',').at(1);
   }
-  for (const std::string& name : os::FindFiles(os::JoinPath(kProductDirectory, "err_*.txt"))) {
+  for (const std::string& name : FindFiles(os::JoinPath(kProductDirectory, "err_*.txt"))) {
     PutFile(os::JoinPath(kProductDirectory, name), "");
   }
   return texts;

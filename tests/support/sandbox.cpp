@@ -68,9 +68,15 @@ std::string GetFile(std::string_view path) {
   return content.str();
 }
 
+std::vector<std::string> FindFiles(std::string_view pattern, uint16_t attributes) {
+  std::vector<std::string> names;
+  EXPECT_EQ(os::FindFiles(pattern, attributes, names), os::Error::kNone) << pattern;
+  return names;
+}
+
 std::vector<std::string> ErrorLogLines(std::string_view directory) {
   std::vector<std::string> lines;
-  for (const std::string& name : os::FindFiles(os::JoinPath(directory, "err_*.txt"))) {
+  for (const std::string& name : FindFiles(os::JoinPath(directory, "err_*.txt"))) {
     const std::string content = GetFile(os::JoinPath(directory, name));
     for (const std::string_view line : os::SplitLines(content)) lines.emplace_back(line);
   }

@@ -14,6 +14,7 @@
 #include "platform/os/fault.h"
 #include "platform/os/fixed_text.h"
 #include "platform/os/message_box.h"
+#include "platform/os/wildcard.h"
 #include "tests/support/temp_root.h"
 
 namespace tarnel::os {
@@ -98,6 +99,9 @@ void PutFile(std::string_view path, std::string_view content);
 
 // A file's content; empty when it is missing.
 std::string GetFile(std::string_view path);
+
+// What os::FindFiles finds. A failure fails the test.
+std::vector<std::string> FindFiles(std::string_view pattern, uint16_t attributes = os::kFindFiles);
 
 // A path of `bytes` bytes, of the form C:\FOLDER\NAME, whose folder's name repeats `letter` (which
 // may take more than one byte). At most 260 bytes, since a file name takes at most 255.

@@ -42,7 +42,7 @@ TEST_F(LoglineTest, AppendsLinesWithAndWithoutTimeStamp) {
 
 TEST_F(LoglineTest, ExpandsTheFirstUpperCasePlaceholderToTheMonthOfTheStamp) {
   ASSERT_EQ(Logline({"yymm-YYMM-YYMM.log", "y", "hello"}).exitCode, 0);
-  const auto names = os::FindFiles(Path("*.log"));
+  const auto names = test::FindFiles(Path("*.log"));
   ASSERT_EQ(names.size(), 1U);
   const std::string line = test::GetFile(Path(names[0]));
   EXPECT_EQ(names[0], "yymm-" + line.substr(2, 2) + line.substr(5, 2) + "-YYMM.log");
@@ -116,7 +116,7 @@ TEST_F(LoglineTest, TellsFailuresByItsExitCode) {
   expect({"LOG.TXT", "n"}, 190, kUsage);
   expect({"missing/LOG.TXT", "n", "hello"}, 192, "");
   expect({"/dev/full", "n", "hello"}, 193, "");
-  EXPECT_THAT(os::FindFiles(Path("*.*")), ElementsAre("trn_msg"));
+  EXPECT_THAT(test::FindFiles(Path("*.*")), ElementsAre("trn_msg"));
 }
 
 }  // namespace
