@@ -224,8 +224,10 @@ StorageReply TiffWriteStrip(TiffInstance& tiff, std::span<const std::byte> data,
   return std::ssize(data);
 }
 
-// Strips are measured in bytes, so that a block may end within a line.
-StorageReply TiffWriteLines(TiffInstance& tiff, std::span<const std::byte> data, bool blockEnds) {
+// Uncompressed lines follow each other however the caller marks the blocks: the rows make the
+// strips, and without rows the page is one strip. Strips are measured in bytes, so that a block may
+// end within a line.
+StorageReply TiffWriteLines(TiffInstance& tiff, std::span<const std::byte> data) {
   TiffPage& page = tiff.page;
   const uint64_t lineLength = tiff.codes.Get(SFI_BYTESPERLINE);
   if (lineLength == 0) return SFE_NULLPOINTER;
@@ -235,7 +237,7 @@ StorageReply TiffWriteLines(TiffInstance& tiff, std::span<const std::byte> data,
   intptr_t written = 0;
   do {
     auto piece = data.subspan(written);
-    bool endsStrip = blockEnds;
+    bool endsStrip = false;
     if (stripSize != 0) {
       const uint64_t rest =
           stripSize - (page.stripOpen ? page.byteCounts.entries.back() % stripSize : 0);
@@ -275,9 +277,8 @@ StorageReply TiffTransfer(TiffInstance& tiff, const Message& message) {
   // The filter has no encoder; and behind the directory of a page that was read lie other pages.
   if (!tiff.rawMode && key != SFK_NONE) return SFE_NOTSUPPORTED;
   if (!tiff.page.isNew) return SFE_WRITE;
-  const bool endsStrip = message.word & SFS_STRIPEND;
-  return tiff.rawMode ? TiffWriteStrip(tiff, data, endsStrip)
-                      : TiffWriteLines(tiff, data, endsStrip);
+  return tiff.rawMode ? TiffWriteStrip(tiff, data, message.word & SFS_STRIPEND)
+                      : TiffWriteLines(tiff, data);
 }
 
 StorageReply TiffDataSize(const TiffInstance& tiff) {

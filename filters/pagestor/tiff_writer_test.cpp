@@ -132,6 +132,7 @@ TEST_F(TiffWriterTest, WritesLinesOfEveryDepthInAnyBlocks) {
       {SamplePicture(33, 200, 8), 1, 1000, 200},
       {SamplePicture(21, 9, 8, 3), 100, 63, 1},
       {Page(3), 0, 7, 1},
+      {SamplePicture(8, 20000), 0, 1, 1},  // More blocks than a page may have strips.
   };
   for (const auto& [picture, rows, blockSize, strips] : cases) {
     SCOPED_TRACE(rows);
@@ -140,9 +141,14 @@ TEST_F(TiffWriterTest, WritesLinesOfEveryDepthInAnyBlocks) {
     tiff.Set(SFI_ROWSPERSTRIP, rows);
     ASSERT_EQ(tiff.Send(SFM_OPENWRITE), 0);
     tiff.Send(SFM_SEEK, picture.LineLength());
+    // Every block is marked as the end of a strip, whatever the rows make of them.
     const std::span pixels(picture.pixels);
-    ASSERT_EQ(WriteBlocks(tiff, pixels.first(14), blockSize, SFS_STRIPEND), SFE_NONE);
-    ASSERT_EQ(WriteBlocks(tiff, pixels.subspan(14), blockSize, SFS_STRIPEND), SFE_NONE);
+    for (const auto part : {pixels.first(14), pixels.subspan(14)}) {
+      for (size_t at = 0; at < part.size(); at += blockSize) {
+        const auto block = part.subspan(at, std::min(blockSize, part.size() - at));
+        ASSERT_EQ(WriteBlocks(tiff, block, blockSize, SFS_STRIPEND), SFE_NONE) << at;
+      }
+    }
     EXPECT_EQ(tiff.Get(SFI_POSLOW), picture.height);
     ASSERT_EQ(tiff.Send(SFM_CLOSE), 0);
     EXPECT_THAT(ReadPages(path), ElementsAre(picture));
@@ -375,9 +381,11 @@ TEST_F(TiffWriterTest, AFailedOrInterruptedPageLeavesTheEarlierOnes) {
       }
     }
 
-    // Too many strips. A page that lost data takes no more.
+    // Too many coded strips. A page that lost data takes no more.
     const Bytes byte(1);
+    tiff.Set(SFI_COMPRESSION, SFK_G4);
     ASSERT_EQ(OpenPage(tiff, SFM_OPENWRITE, place), SFE_NONE);
+    tiff.Send(SFM_SEEK, 0);
     for (int strip = 0; strip < 16384; ++strip) ASSERT_EQ(tiff.Write(byte, SFS_STRIPEND), 1);
     EXPECT_EQ(tiff.Write(byte), SFE_NOTSUPPORTED);
     EXPECT_EQ(tiff.Write(byte, SFS_STRIPEND), SFE_NOTSUPPORTED);
