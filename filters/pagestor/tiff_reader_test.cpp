@@ -254,6 +254,7 @@ TEST_F(TiffReaderTest, KeepsWithinOddStrips) {
       {{{TIFFTAG_IMAGEWIDTH, Long(0)}}, "", " error -24"},
       {packed, std::string("\x80\xFFx\1ab\0c\0d\xFFy", 12), "xxabcdyy"},
       {packed, "\xFEx", " error -22"},
+      {packed, std::string("\1ab\xFEx", 5), "ab error -22"},  // The lines before it come.
       {{{TIFFTAG_COMPRESSION, Short(COMPRESSION_PACKBITS)}, {TIFFTAG_FILLORDER, Short(2)}},
        std::string("\x80\xFFx\1ab\0c\0d\xFFy", 12),
        "xxabcdyy"},

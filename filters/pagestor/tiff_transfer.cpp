@@ -29,7 +29,6 @@ StorageReply TiffSeekStrip(TiffInstance& tiff, intptr_t line) {
 }
 
 StorageReply TiffSeekLine(TiffInstance& tiff, uint32_t key, intptr_t line, uint16_t lineLength) {
-  if (static_cast<uintptr_t>(line) > kMaxStorageSize) return {tiff.line, SFE_BADPOSITION};
   tiff.line = key == SFK_NONE ? line : StripStart(tiff, line);
   tiff.callerLineLength = lineLength;
   return {tiff.line, tiff.line < tiff.codes.Get(SFI_HEIGHT) ? SFE_NONE : SFE_PASTEND};
@@ -108,7 +107,8 @@ StorageReply TiffReadPackedLines(TiffInstance& tiff, size_t lineLength,
     if (tiff.line % rows == 0) page.packedProgress = 0;
     BlkSeek(reader, page.offsets.entries[strip] + page.packedProgress);
     const StorageReply line = TiffUnpackBits(reader, destination.first(lineLength), 0, lineLength);
-    if (line.error) return line.error;
+    // The lines before a damaged one count; the read that meets it changes nothing.
+    if (line.error) return delivered != 0 ? StorageReply(delivered) : line.error;
     page.packedProgress = reader.position - page.offsets.entries[strip];
     delivered += line.result;
     ++tiff.line;
@@ -255,24 +255,39 @@ bool TiffCheckTransfer(uint32_t key, bool rawMode) {
   return key == SFK_PACKBITS || key == SFK_CCITTRLE || rawMode == (key != SFK_NONE);
 }
 
+// A seek and a read name the line that the next write is. One that is refused changes nothing, not
+// even the mode, so that the next write goes where it would have gone.
+StorageReply TiffSeek(TiffInstance& tiff, uint32_t key, bool rawMode, const Message& seek) {
+  const intptr_t line = seek.param;
+  if (!rawMode && static_cast<uintptr_t>(line) > kMaxStorageSize) {
+    return {tiff.line, SFE_BADPOSITION};
+  }
+  tiff.rawMode = rawMode;
+  tiff.page.stripProgress = 0;
+  tiff.page.placed = false;
+  return rawMode ? TiffSeekStrip(tiff, line) : TiffSeekLine(tiff, key, line, seek.Low());
+}
+
+StorageReply TiffRead(TiffInstance& tiff, uint32_t key, std::span<std::byte> destination) {
+  const StorageReply read =
+      tiff.rawMode ? TiffReadStrip(tiff, destination) : TiffReadLines(tiff, key, destination);
+  if (read.error >= SFE_NONE) tiff.page.placed = false;
+  return read;
+}
+
 }  // namespace
 
 StorageReply TiffTransfer(TiffInstance& tiff, const Message& message) {
   if (tiff.page.unsupported) return SFE_BADMODE;
-  if (message.Class() == SFM_SEEK) tiff.rawMode = message.Low() == 0;
+  const bool isSeek = message.Class() == SFM_SEEK;
+  // The mode of this transfer: a seek sets it, unless it is refused.
+  const bool rawMode = isSeek ? message.Low() == 0 : tiff.rawMode;
   const uint32_t key = tiff.codes.Get(SFI_COMPRESSION);
-  if (!TiffCheckTransfer(key, tiff.rawMode)) return SFE_BADMODE;
+  if (!TiffCheckTransfer(key, rawMode)) return SFE_BADMODE;
 
-  if (message.Class() != SFM_WRITE) tiff.page.placed = false;
-  if (message.Class() == SFM_SEEK) {
-    tiff.page.stripProgress = 0;
-    return tiff.rawMode ? TiffSeekStrip(tiff, message.param)
-                        : TiffSeekLine(tiff, key, message.param, message.Low());
-  }
+  if (isSeek) return TiffSeek(tiff, key, rawMode, message);
   const auto data = std::as_writable_bytes(message.Data());
-  if (message.Class() == SFM_READ) {
-    return tiff.rawMode ? TiffReadStrip(tiff, data) : TiffReadLines(tiff, key, data);
-  }
+  if (message.Class() == SFM_READ) return TiffRead(tiff, key, data);
 
   // The filter has no encoder; and behind the directory of a page that was read lie other pages.
   if (!tiff.rawMode && key != SFK_NONE) return SFE_NOTSUPPORTED;

@@ -456,6 +456,12 @@ TEST_F(TiffWriterTest, ASeekWhileWritingNamesTheLineThatTheNextWriteIs) {
        SFE_TRUNCATED},
       {&coded, {{-1, 0, strip(7)}}, SFE_TRUNCATED},
       {&coded, {{-1, 0, strip(8)}, {-1, strip(7), strip(8)}}, SFE_BADDATA},
+      // A seek that is refused changes nothing.
+      {&lines,
+       {{-1, 0, line(1) + 50}, {70000, 0, 0, SFE_BADPOSITION}, {-1, line(1) + 50, line(200)}}},
+      {&lines,
+       {{-1, 0, line(50) + 30}, {0, 0, 0, SFE_BADMODE, &coded}, {-1, line(50) + 30, line(200)}}},
+      {&coded, {{-1, 0, midStrip3}, {75, 0, 0, SFE_BADMODE, &lines}, {-1, midStrip3, strip(8)}}},
   };
   for (int index = 0; const auto& [stream, steps, closed, page] : cases) {
     SCOPED_TRACE(index++);
@@ -466,10 +472,12 @@ TEST_F(TiffWriterTest, ASeekWhileWritingNamesTheLineThatTheNextWriteIs) {
     ASSERT_EQ(OpenPage(tiff, SFM_OPENWRITE, 2), SFE_NONE);
     tiff.Send(SFM_SEEK, stream->SeekLength(), 0);
     for (const auto& [seek, from, to, error, source] : steps) {
+      const Stream& step = source ? *source : *stream;
       if (seek >= 0) {
-        EXPECT_EQ(tiff.Send(SFM_SEEK, stream->SeekLength(), seek), StorageReply(seek));
+        const StorageReply reply = tiff.Send(SFM_SEEK, step.SeekLength(), seek);
+        EXPECT_EQ(reply, StorageReply(error ? reply.result : seek, error)) << "seek " << seek;
       } else {
-        EXPECT_EQ((source ? source : stream)->Write(tiff, from, to), error) << from << " to " << to;
+        EXPECT_EQ(step.Write(tiff, from, to), error) << from << " to " << to;
       }
     }
     EXPECT_EQ(tiff.Send(SFM_CLOSE).error, closed);
@@ -527,7 +535,8 @@ TEST_F(TiffWriterTest, RefusesWritesThatWouldStoreSomethingWrong) {
   tiff.Send(SFM_CLOSE);
 
   ASSERT_EQ(OpenPage(tiff, SFM_OPENWRITE, 2), SFE_NONE);
-  tiff.Send(SFM_SEEK, 2);
+  tiff.Set(SFI_COMPRESSION, SFK_NONE);
+  ASSERT_EQ(tiff.Send(SFM_SEEK, 2), 0);
   tiff.Set(SFI_BYTESPERLINE, 0);
   for (const auto& [key, error] : {std::pair{SFK_G4, SFE_BADMODE},
                                    {SFK_PACKBITS, SFE_NOTSUPPORTED},
