@@ -35,6 +35,8 @@ struct TiffPage {
   StorageError lost = SFE_NONE;  // Of the write that lost data, until a seek places the next one.
 
   size_t Strips() const { return offsets.entries.size(); }
+  // Those that hold all their data: while a strip is open, it may take more.
+  size_t WholeStrips() const { return Strips() - (stripOpen ? 1 : 0); }
   uint64_t DataStart() const { return uint64_t{link.directory} + kIfdBlockSize; }
 };
 

@@ -1,5 +1,6 @@
 // A page's data: by strips as they are coded (raw mode), or by lines of pixels.
 #include <numeric>
+#include <optional>
 
 #include "filters/pagestor/packbits.h"
 #include "filters/pagestor/tiff_instance.h"
@@ -49,8 +50,8 @@ StorageReply ReadFromStrip(TiffInstance& tiff, uint64_t position, uint64_t rest,
 StorageReply TiffReadStrip(TiffInstance& tiff, std::span<std::byte> destination) {
   TiffPage& page = tiff.page;
   const std::vector<uint32_t>& counts = page.byteCounts.entries;
-  const size_t strips = std::min(page.Strips(), counts.size());
-  if (strips == 0) return SFE_BADFILE;
+  const size_t strips = std::min(page.WholeStrips(), counts.size());
+  if (strips == 0) return page.isNew ? SFS_END : SFE_BADFILE;
   const uint32_t rows = RowsPerStrip(tiff);
   const size_t strip = tiff.line / rows;
   if (strip >= strips || page.stripProgress >= counts[strip]) return SFS_END;
@@ -66,30 +67,57 @@ StorageReply TiffReadStrip(TiffInstance& tiff, std::span<std::byte> destination)
   return read;
 }
 
-StorageReply TiffReadPlainLines(TiffInstance& tiff, uint64_t lineLength,
-                                std::span<std::byte> destination) {
+// Where the lines of a strip lie, from the position's line on.
+struct PlainLines {
+  uint64_t position = 0;
+  uint64_t size = 0;
+  bool moreFollow = false;  // Strips do, behind this one.
+};
+
+// A byte count may say more than the strip's lines take. If it says less, the page ends there.
+std::optional<PlainLines> StoredLines(const TiffInstance& tiff, uint64_t lineLength) {
   const TiffPage& page = tiff.page;
   const std::vector<uint32_t>& counts = page.byteCounts.entries;
   const bool oneStrip = page.Strips() == 1;
   const uint64_t height = tiff.codes.Get(SFI_HEIGHT);
-  if (tiff.line >= height) return SFS_END;
+  if (tiff.line >= height) return {};
   const uint64_t rows = oneStrip ? height : RowsPerStrip(tiff);
   const size_t strip = tiff.line / rows;
-  if (strip >= page.Strips()) return SFS_END;
+  if (strip >= page.Strips()) return {};
 
-  // A byte count may say more than the strip's lines take. If it says less, the page ends there.
   const uint64_t linesSize = std::min(rows, height - strip * rows) * lineLength;
   const bool isCut = !oneStrip && strip < counts.size() && counts[strip] < linesSize;
   const uint64_t size = isCut ? counts[strip] : linesSize;
   const uint64_t offset = tiff.line % rows * lineLength;
-  if (offset >= size) return SFS_END;
+  if (offset >= size) return {};
+  return PlainLines{page.offsets.entries[strip] + offset, size - offset,
+                    !isCut && (strip + 1) * rows < height};
+}
+
+// The lines of a page that is being written follow each other from the start of its data, in the
+// strips that its close makes of them. It holds those that its data holds whole, and ends there.
+std::optional<PlainLines> WrittenLines(const TiffInstance& tiff, uint64_t lineLength) {
+  const TiffPage& page = tiff.page;
+  const uint64_t held = (page.writePosition - page.DataStart()) / lineLength;
+  const uint64_t height = std::min<uint64_t>(tiff.codes.Get(SFI_HEIGHT), held);
+  if (tiff.line >= height) return {};
+  const uint64_t rows = RowsPerStrip(tiff);
+  const uint64_t stripEnd = std::min(tiff.line - tiff.line % rows + rows, height);
+  return PlainLines{page.DataStart() + tiff.line * lineLength, (stripEnd - tiff.line) * lineLength,
+                    stripEnd < height};
+}
+
+StorageReply TiffReadPlainLines(TiffInstance& tiff, uint64_t lineLength,
+                                std::span<std::byte> destination) {
+  const std::optional<PlainLines> lines =
+      tiff.page.isNew ? WrittenLines(tiff, lineLength) : StoredLines(tiff, lineLength);
+  if (!lines) return SFS_END;
 
   // Only whole lines of the file, for the next read goes on at the line that follows.
-  const bool moreFollow = !isCut && (strip + 1) * rows < height;
   size_t request = destination.size() - destination.size() % tiff.callerLineLength;
   request -= request % lineLength;
-  const StorageReply read = ReadFromStrip(tiff, page.offsets.entries[strip] + offset, size - offset,
-                                          moreFollow, destination.first(request));
+  const StorageReply read = ReadFromStrip(tiff, lines->position, lines->size, lines->moreFollow,
+                                          destination.first(request));
   tiff.line += read.result / lineLength;
   return read;
 }
@@ -103,7 +131,7 @@ StorageReply TiffReadPackedLines(TiffInstance& tiff, size_t lineLength,
   intptr_t delivered = 0;
   for (; destination.size() >= lineLength; destination = destination.subspan(lineLength)) {
     const size_t strip = tiff.line / rows;
-    if (strip >= page.Strips() || tiff.line >= height) return {delivered, SFS_END};
+    if (strip >= page.WholeStrips() || tiff.line >= height) return {delivered, SFS_END};
     if (tiff.line % rows == 0) page.packedProgress = 0;
     BlkSeek(reader, page.offsets.entries[strip] + page.packedProgress);
     const StorageReply line = TiffUnpackBits(reader, destination.first(lineLength), 0, lineLength);
@@ -118,7 +146,8 @@ StorageReply TiffReadPackedLines(TiffInstance& tiff, size_t lineLength,
 
 StorageReply TiffReadLines(TiffInstance& tiff, uint32_t key, std::span<std::byte> destination) {
   if (key == SFK_CCITTRLE) return SFE_NOTSUPPORTED;
-  if (tiff.page.Strips() == 0) return SFE_BADFILE;
+  // A page that is being written may have none yet.
+  if (tiff.page.Strips() == 0 && !tiff.page.isNew) return SFE_BADFILE;
   const uint32_t lineLength = tiff.codes.Get(SFI_BYTESPERLINE);
   if (lineLength == 0 || tiff.callerLineLength == 0) return SFE_NULLPOINTER;
   return key == SFK_PACKBITS ? TiffReadPackedLines(tiff, lineLength, destination)

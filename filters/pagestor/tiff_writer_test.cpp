@@ -45,17 +45,18 @@ struct Stream {
   }
 };
 
-Stream LinesOf(const Picture& picture) {
-  Stream lines{SFK_NONE, 0, picture.pixels, {}, SFE_NONE, picture.LineLength()};
+Stream LinesOf(const Picture& picture, uint32_t rows = 0) {
+  Stream lines{SFK_NONE, rows, picture.pixels, {}, SFE_NONE, picture.LineLength()};
   for (size_t end = lines.blockSize; end <= lines.bytes.size(); end += lines.blockSize)
     lines.ends.push_back(end);
   return lines;
 }
 
-// Group 4 strips of `rows` lines, written in blocks of `blockSize` bytes.
-Stream StripsOf(const Picture& picture, uint32_t rows, size_t blockSize) {
-  Stream coded{SFK_G4, rows, {}, {}, SFS_STRIPEND, blockSize};
-  for (const Bytes& strip : Encode(picture, {COMPRESSION_CCITTFAX4, rows})) {
+// Group 4 or PackBits strips of `rows` lines, written in blocks of `blockSize` bytes.
+Stream StripsOf(const Picture& picture, uint32_t rows, size_t blockSize, uint32_t key = SFK_G4) {
+  const uint16_t compression = key == SFK_PACKBITS ? COMPRESSION_PACKBITS : COMPRESSION_CCITTFAX4;
+  Stream coded{key, rows, {}, {}, SFS_STRIPEND, blockSize};
+  for (const Bytes& strip : Encode(picture, {compression, rows})) {
     coded.bytes.insert(coded.bytes.end(), strip.begin(), strip.end());
     coded.ends.push_back(coded.bytes.size());
   }
@@ -415,15 +416,25 @@ TEST_F(TiffWriterTest, ASeekWhileWritingNamesTheLineThatTheNextWriteIs) {
   const Picture earlier = SamplePicture(800, 200, 1, 1, 8);
   Picture mixed = kTall;
   std::copy_n(earlier.pixels.begin(), 50 * 100, mixed.pixels.begin());
+  const Picture grey = SamplePicture(10, 20, 8);
+  const Picture colour = SamplePicture(10, 20, 8, 3);
   const Stream lines = LinesOf(kTall);
   const Stream other = LinesOf(earlier);
+  const Stream stripsOfLines = LinesOf(kTall, 25);
+  const Stream greyLines = LinesOf(grey);
+  const Stream colourLines = LinesOf(colour);
   const Stream coded = StripsOf(kTall, 25, 16);
+  const Stream packed = StripsOf(kTall, 25, 16, SFK_PACKBITS);
   const size_t midStrip3 = coded.Start(3) + 20;
+  const size_t midPacked3 = packed.Start(3) + 20;
   const auto line = [](size_t y) { return y * 100; };
   const auto strip = [&](size_t index) { return coded.Start(index); };
 
+  constexpr intptr_t kRead = -2;
   struct Step {
-    intptr_t seek = -1;  // A seek to this line; else a write of bytes [from, to).
+    // A seek to this line; else a write of bytes [from, to), or with kRead the reads up to the end,
+    // which give them.
+    intptr_t seek = -1;
     size_t from = 0;
     size_t to = 0;
     StorageError error = SFE_NONE;
@@ -456,6 +467,25 @@ TEST_F(TiffWriterTest, ASeekWhileWritingNamesTheLineThatTheNextWriteIs) {
        SFE_TRUNCATED},
       {&coded, {{-1, 0, strip(7)}}, SFE_TRUNCATED},
       {&coded, {{-1, 0, strip(8)}, {-1, strip(7), strip(8)}}, SFE_BADDATA},
+      // A read gives the whole lines that the data holds, and ends where they end, with the
+      // position at the line that the next write is.
+      {&greyLines,
+       {{-1, 0, 100}, {3}, {-1, 30, 40}, {0}, {kRead, 0, 40, SFS_END}, {-1, 40, 200}},
+       {},
+       &grey},
+      {&colourLines, {{-1, 0, 95}, {1}, {kRead, 30, 90, SFS_END}, {-1, 90, 600}}, {}, &colour},
+      {&lines,
+       {{-1, 0, line(1) + 50}, {0}, {kRead, 0, line(1), SFS_END}, {-1, line(1), line(200)}}},
+      {&lines, {{kRead, 0, 0, SFS_END}, {-1, 0, line(200)}}},
+      {&stripsOfLines,
+       {{-1, 0, line(60) + 50}, {0}, {kRead, 0, line(60), SFS_END}, {-1, line(60), line(200)}}},
+      {&coded, {{-1, 0, midStrip3}, {0}, {kRead, 0, strip(3), SFS_END}, {-1, midStrip3, strip(8)}}},
+      {&packed,
+       {{-1, 0, midPacked3},
+        {0, 0, 0, {}, &lines},
+        {kRead, 0, line(75), SFS_END, &lines},
+        {75},
+        {-1, midPacked3, packed.Start(8)}}},
       // A seek that is refused changes nothing.
       {&lines,
        {{-1, 0, line(1) + 50}, {70000, 0, 0, SFE_BADPOSITION}, {-1, line(1) + 50, line(200)}}},
@@ -467,7 +497,7 @@ TEST_F(TiffWriterTest, ASeekWhileWritingNamesTheLineThatTheNextWriteIs) {
     SCOPED_TRACE(index++);
     tiff.Send(SFM_DELETE);
     ASSERT_EQ(AddPage(tiff, 0, Page(1)), SFE_NONE);
-    SetFormat(tiff, kTall, stream->key);
+    SetFormat(tiff, *page, stream->key);
     tiff.Set(SFI_ROWSPERSTRIP, stream->rows);
     ASSERT_EQ(OpenPage(tiff, SFM_OPENWRITE, 2), SFE_NONE);
     tiff.Send(SFM_SEEK, stream->SeekLength(), 0);
@@ -476,6 +506,17 @@ TEST_F(TiffWriterTest, ASeekWhileWritingNamesTheLineThatTheNextWriteIs) {
       if (seek >= 0) {
         const StorageReply reply = tiff.Send(SFM_SEEK, step.SeekLength(), seek);
         EXPECT_EQ(reply, StorageReply(error ? reply.result : seek, error)) << "seek " << seek;
+      } else if (seek == kRead) {
+        Bytes block(step.blockSize);
+        Bytes read;
+        StorageReply reply;
+        do {
+          reply = tiff.Read(block);
+          read.insert(read.end(), block.begin(),
+                      block.begin() + std::max<intptr_t>(reply.result, 0));
+        } while ((reply.result > 0 && reply.error == SFE_NONE) || reply.error == SFS_STRIPEND);
+        EXPECT_EQ(reply.error, error) << "read";
+        EXPECT_EQ(read, Bytes(step.bytes.begin() + from, step.bytes.begin() + to)) << "read";
       } else {
         EXPECT_EQ(step.Write(tiff, from, to), error) << from << " to " << to;
       }
