@@ -78,14 +78,16 @@ TEST_F(VilinkerProgramTest, ASetupIsSavedComesBackAndIsDeleted) {
 
 // Another program keeps the class's INI file from being replaced while the user saves: the records
 // are stored and the file is not, the user is told so, and the host does not hear that a setup was
-// saved.
+// saved. The file holds a [Folder] section without levels, which the form shows as no foldering and
+// a store without foldering removes.
 TEST_F(VilinkerProgramTest, AStoreThatCannotReplaceTheIniFileIsNotReportedAsSaved) {
+  const std::string classIni =
+      os::Format("C:\\TARNEL\\DATABASE\\INI\\%08X.INI", sample.ClassId("Invoices"));
+  test::PutFile(classIni, "[Folder]\r\nFolderLevels=0\r\n");
   test::HostedProgram run = Start("-ADD");
   const test::Window logon = screen.WaitFor(kLogonTitle);
   logon.Type("libadmin\t");
   const test::Window form = GivePassword(logon);
-  const std::string classIni =
-      os::Format("C:\\TARNEL\\DATABASE\\INI\\%08X.INI", sample.ClassId("Invoices"));
   const std::string before = test::GetFile(classIni);
   os::File writer;
   ASSERT_EQ(writer.Open(classIni, os::Access::kWrite, os::Share::kDenyWrite), os::Error::kNone);

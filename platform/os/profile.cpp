@@ -146,8 +146,11 @@ Error ProfileChange::Prepare(std::string_view file, const std::function<void(Pro
   std::string content;
   if (const Error error = ReadFile(path, content); error != Error::kFileNotFound) TARNEL_TRY(error);
   Profile profile(content);
+  const std::string before = profile.Content();
   change(profile);
-  TARNEL_TRY(replacement_.Prepare(path, TextBytes(profile.Content())));
+  const std::string after = profile.Content();
+  if (after == before) return Error::kNone;
+  TARNEL_TRY(replacement_.Prepare(path, TextBytes(after)));
   turn_ = std::move(directory);
   return Error::kNone;
 }

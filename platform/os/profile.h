@@ -55,7 +55,7 @@ Profile ReadProfile(std::string_view file);
 // Applies `change` to what the file holds now and replaces the file in one step, creating it when
 // it is missing. Writers take turns, so none loses another's change; one that does not get its
 // turn within 10 seconds, as behind a writer that is stopped, gives kSharingViolation. A failure
-// leaves the file alone.
+// leaves the file alone, and so does a change that leaves what it holds as it was.
 Error UpdateProfile(std::string_view file, const std::function<void(Profile&)>& change);
 
 // UpdateProfile in two steps, so that the change can stand or fall with another one: Prepare writes
@@ -64,7 +64,9 @@ Error UpdateProfile(std::string_view file, const std::function<void(Profile&)>& 
 // Dropping a prepared change leaves the file alone.
 class ProfileChange {
  public:
-  // Once for each object. A failure leaves nothing prepared.
+  // Once for each object. `change` is handed what the file holds once the turn is taken. A failure
+  // leaves nothing prepared, and so does a change that leaves the content as it was: then the turn
+  // ends at once.
   Error Prepare(std::string_view file, const std::function<void(Profile&)>& change);
 
   // Ends the turn, unless it fails: then the file is as it was and the change still prepared.

@@ -79,6 +79,16 @@ TEST_F(ProfileTest, APreparedChangeTakesEffectWhenPlacedAndKeepsTheOtherWritersW
   EXPECT_THAT(test::FindFiles("C:\\WINDOWS\\*.*", kFindHidden), testing::ElementsAre("APP.INI"));
 }
 
+// Whether there is anything to change is known only once the turn is taken.
+TEST_F(ProfileTest, AChangeThatChangesNothingWritesNothingAndKeepsNobodyWaiting) {
+  ProfileChange change;
+  ASSERT_EQ(change.Prepare("APP.INI", [](Profile& profile) { profile.RemoveSection("Main"); }),
+            Error::kNone);
+  EXPECT_EQ(WriteProfileString("OTHER.INI", "Main", "Key", "1"), Error::kNone);
+  EXPECT_EQ(change.Place(), Error::kNone);
+  EXPECT_FALSE(Exists("C:\\WINDOWS\\APP.INI"));
+}
+
 TEST_F(ProfileTest, ProgramsThatWriteAtOnceLoseNothing) {
   constexpr size_t kWriters = 6;
   constexpr size_t kKeysEach = 15;
@@ -164,7 +174,8 @@ TEST_F(ProfileTest, WhatAKilledWriterLeftGoesAtTheFirstReplacementAnHourLater) {
     ASSERT_EQ(WriteProfileString("APP.INI", "Main", "Round", std::to_string(round)), Error::kNone);
     EXPECT_EQ(LeftBeside(), left) << "round " << round;
     clock.slept += std::chrono::hours(1);
-    ASSERT_EQ(WriteProfileString("APP.INI", "Main", "Round", std::to_string(round)), Error::kNone);
+    ASSERT_EQ(WriteProfileString("APP.INI", "Main", "Round", Format("%d, an hour later", round)),
+              Error::kNone);
     EXPECT_THAT(LeftBeside(), testing::IsEmpty()) << "round " << round;
   }
   EXPECT_GT(leftOver, 0) << "of " << kRounds;
