@@ -84,6 +84,25 @@ void WriteLevel(os::Profile& profile, size_t level, const LinkedClass& folder) {
   profile.Set(kFolder, LinkCountKey(level), std::to_string(count));
 }
 
+FolderLevels ReadLevels(const os::Profile& profile) {
+  FolderLevels levels;
+  const size_t count = ReadCount(profile, kLevelCountKey, kMaxFolderLevels);
+  for (size_t level = 1; level <= count; ++level) levels.push_back(ReadLevel(profile, level));
+  return levels;
+}
+
+void WriteLevels(os::Profile& profile, const FolderLevels& levels) {
+  if (levels.empty()) {
+    profile.RemoveSection(kFolder);
+    return;
+  }
+  for (const std::string& key : profile.Keys(kFolder)) {
+    if (IsLevelKey(key)) profile.RemoveKey(kFolder, key);
+  }
+  profile.Set(kFolder, kLevelCountKey, std::to_string(levels.size()));
+  for (size_t i = 0; i < levels.size(); ++i) WriteLevel(profile, i + 1, levels[i]);
+}
+
 // A file that cannot be read or reached must not pass for an empty one: the next save would wipe
 // its levels, and a deletion would leave them.
 ResultCode Read(std::string_view file, os::Profile& profile) {
@@ -133,8 +152,7 @@ ResultCode ReadFolderLevels(std::string_view file, FolderLevels& levels) {
   levels.clear();
   os::Profile profile;
   TARNEL_TRY(Read(file, profile));
-  const size_t count = ReadCount(profile, kLevelCountKey, kMaxFolderLevels);
-  for (size_t level = 1; level <= count; ++level) levels.push_back(ReadLevel(profile, level));
+  levels = ReadLevels(profile);
   return kOk;
 }
 
@@ -146,21 +164,19 @@ ResultCode WriteFolderLevels(std::string_view file, const FolderLevels& levels) 
 
 ResultCode PrepareFolderLevels(std::string_view file, const FolderLevels& levels,
                                os::ProfileChange& change) {
-  if (levels.empty()) {
-    os::Profile stored;
-    TARNEL_TRY(Read(file, stored));
-    if (stored.Sections().empty()) return kOk;
-    return Prepare(
-        file, [](os::Profile& profile) { profile.RemoveSection(kFolder); }, change);
-  }
-  const auto edit = [&](os::Profile& profile) {
-    for (const std::string& key : profile.Keys(kFolder)) {
-      if (IsLevelKey(key)) profile.RemoveKey(kFolder, key);
-    }
-    profile.Set(kFolder, kLevelCountKey, std::to_string(levels.size()));
-    for (size_t i = 0; i < levels.size(); ++i) WriteLevel(profile, i + 1, levels[i]);
+  return Prepare(
+      file, [&](os::Profile& profile) { WriteLevels(profile, levels); }, change);
+}
+
+ResultCode PrepareFolderEdit(std::string_view file, const FolderEdit& edit,
+                             os::ProfileChange& change) {
+  const auto apply = [&](os::Profile& profile) {
+    FolderLevels levels = ReadLevels(profile);
+    const FolderLevels stored = levels;
+    edit(levels);
+    if (levels != stored) WriteLevels(profile, levels);
   };
-  return Prepare(file, edit, change);
+  return Prepare(file, apply, change);
 }
 
 }  // namespace tarnel::vilinker

@@ -9,6 +9,7 @@
 // In a name, "%", "," and ";" are written "%25", "%2C" and "%3B".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,5 +48,12 @@ ResultCode WriteFolderLevels(std::string_view file, const FolderLevels& levels);
 // puts it in place. A change that is not needed is left unprepared.
 ResultCode PrepareFolderLevels(std::string_view file, const FolderLevels& levels,
                                os::ProfileChange& change);
+
+// As the last, for a change of the levels that are stored: `edit` is handed those that the file
+// holds once the writers' turn is taken, as ReadFolderLevels gives them, so that it builds on
+// whatever another writer put there before. Levels that it leaves as they were are not written.
+using FolderEdit = std::function<void(FolderLevels&)>;
+ResultCode PrepareFolderEdit(std::string_view file, const FolderEdit& edit,
+                             os::ProfileChange& change);
 
 }  // namespace tarnel::vilinker

@@ -78,14 +78,15 @@ ResultCode ObsoleteLinksDelete(Session& session, bool& complete) {
   };
   FolderLevels levels;
   const auto dropFolderLinks = [&](os::ProfileChange& change) {
-    TARNEL_TRY(ReadFolderLevels(session.classIni, levels));
-    size_t dropped = 0;
-    for (release::LinkedClass& level : levels) {
-      dropped += std::erase_if(level.links, [&](const release::FieldLink& link) {
-        return release::FindById(fields, link.indexField.id) == nullptr;
-      });
-    }
-    return dropped == 0 ? kOk : PrepareFolderLevels(session.classIni, levels, change);
+    const auto drop = [&](FolderLevels& stored) {
+      for (release::LinkedClass& level : stored) {
+        std::erase_if(level.links, [&](const release::FieldLink& link) {
+          return release::FindById(fields, link.indexField.id) == nullptr;
+        });
+      }
+      levels = stored;
+    };
+    return PrepareFolderEdit(session.classIni, drop, change);
   };
   TARNEL_TRY(
       StoreWhole(session, "vilinker.bas:ObsoleteLinksDelete", dropDocumentLinks, dropFolderLinks));

@@ -1,7 +1,8 @@
 // Changing what is stored for the class. A change is whole or not at all: the new content of the
-// class's INI file is written beside it as the last step of the database's transaction, and takes
-// its place once the transaction has committed. Each procedure keeps the session's outcome up to
-// date, and has shown its failure.
+// class's INI file, made from what the file holds once the INI writers' turn is taken, is written
+// beside it as the last step of the database's transaction, and takes its place once the
+// transaction has committed. Each procedure keeps the session's outcome up to date, and has shown
+// its failure.
 #pragma once
 
 #include "apps/vilinker/class_ini.h"

@@ -2,10 +2,15 @@
 
 #include "apps/vilinker/stored_setup.h"
 
+#include <unistd.h>
+
+#include <csignal>
+
 #include "apps/vilinker/linker_fixture.h"
 #include "platform/os/fault.h"
 #include "platform/os/path.h"
 #include "platform/rdm/faults.h"
+#include "tests/support/process.h"
 
 namespace tarnel::vilinker {
 namespace {
@@ -126,6 +131,33 @@ class StoredSetupTest : public LinkerTest {
     EXPECT_THAT(writer.answers, Each(os::Error::kNone));
   }
 
+  // Another program that makes `change` on the class, and is held up as it is about to rename the
+  // class's new INI file into place, its last step, until it is sent kGoOn.
+  test::Process HeldBeforeTheRename(const std::function<ResultCode(Session&)>& change) {
+    test::Process other = test::Process::Fork([&] {
+      sigset_t goOn;
+      sigemptyset(&goOn);
+      sigaddset(&goOn, kGoOn);
+      sigprocmask(SIG_BLOCK, &goOn, nullptr);
+      const test::ScopedFault hold([&](os::Operation operation, std::string_view path) {
+        if (operation == os::Operation::kRename && path == classIni &&
+            ::write(STDOUT_FILENO, "+", 1) == 1) {
+          const timespec patience{.tv_sec = test::kPatience.count()};
+          sigtimedwait(&goOn, nullptr, &patience);
+        }
+        return os::Error::kNone;
+      });
+      Session own;
+      own.classIni = classIni;
+      if (own.RSetup1.OpenDocClass(test::kDatabaseDirectory, "OTHER", docClass.id) != kOk) return 1;
+      return change(own) == kOk ? 0 : 1;
+    });
+    EXPECT_TRUE(test::WaitUntil([&] { return !other.Output().empty(); }));
+    return other;
+  }
+
+  static constexpr int kGoOn = SIGUSR1;
+
   Session session;
   const release::Item gone{docClass.id, "Gone"};  // No index field has that id.
 };
@@ -171,6 +203,102 @@ TEST_F(StoredSetupTest, AnObsoleteDeletionIsWholeOrNotAtAll) {
   EXPECT_TRUE(complete);
   EXPECT_THAT(Stored().value().documents.links,
               ElementsAre(release::FieldLink{{1, "One"}, {vendor.id}}));
+}
+
+// Another program's change of the class has committed its records and is about to put its INI
+// file in place when this one's change begins, as when the administration program starts an
+// obsolete deletion while an administrator presses OK. Whatever the order, what this change does
+// to the INI file, and what it judges by it, starts from what the other put there.
+TEST_F(StoredSetupTest, AChangeBesideAnotherThatPutsItsIniFileInPlaceStartsFromWhatThatPutThere) {
+  const release::FieldLink one = invoice.links[0];
+  const release::FieldLink two{{2, "Two"}, gone};
+  const release::FieldLink year{{8, "Year"}, vendor};
+  const release::Item binder{20, "Binder"};
+  const release::LinkedClass stale{invoice.indexClass, {one, two}};
+  using Change = std::function<ResultCode(Session&)>;
+  const auto store = [&](FolderLevels levels) -> Change {
+    return [&, levels](Session& any) {
+      return ReleaseSetupStore(any, {.documents = stale, .autoFolder = true}, levels);
+    };
+  };
+  const Change obsoleteDeletion = [](Session& any) {
+    bool complete = false;
+    return ObsoleteLinksDelete(any, complete);
+  };
+  const auto storedAs = [&](std::vector<release::FieldLink> links) {
+    for (release::FieldLink& link : links) link.indexField.name.clear();
+    return ReleaseSetup{.documents = {invoice.indexClass, links}, .autoFolder = true};
+  };
+  const struct {
+    const char* name;
+    Change other;
+    Change change;
+    FolderLevels before;
+    std::optional<ReleaseSetup> setup;  // What is stored in the end.
+    FolderLevels levels;
+    HostCode answer;
+  } kCases[] = {
+      {"-I beside a store",
+       store({stale, {binder, {year, two}}}),
+       obsoleteDeletion,
+       {stale},
+       storedAs({one}),
+       {invoice, {binder, {year}}},
+       HOSTCODE_OBSOLETE_DELETED},
+      {"-I beside a store of a level linked only to the field that is gone",
+       store({invoice, {binder, {two}}}),
+       obsoleteDeletion,
+       {stale},
+       storedAs({one}),
+       {invoice, {binder}},
+       HOSTCODE_OBSOLETE_DELETE_FAILED},
+      {"-I beside -DELETE",
+       ReleaseSetupDelete,
+       obsoleteDeletion,
+       {stale},
+       std::nullopt,
+       {},
+       HOSTCODE_OBSOLETE_DELETED},
+      {"-DELETE beside a store, over a file without levels",
+       store({invoice}),
+       ReleaseSetupDelete,
+       {},
+       std::nullopt,
+       {},
+       HOSTCODE_DELETED},
+      {"a store beside -I",
+       obsoleteDeletion,
+       store({stale}),
+       {stale},
+       storedAs({one, two}),
+       {stale},
+       HOSTCODE_EXISTING},
+  };
+  for (const auto& each : kCases) {
+    SCOPED_TRACE(each.name);
+    ASSERT_EQ(records.Save({.documents = stale, .autoFolder = true}), kOk);
+    ASSERT_EQ(WriteFolderLevels(classIni, each.before), kOk);
+    session.outcome = HOSTCODE_EXISTING;
+    test::Process other = HeldBeforeTheRename(each.other);
+
+    // The other program goes on once this one waits for its turn on the INI files.
+    std::optional<int> otherCode;
+    const auto goOn = [&] {
+      if (otherCode) return;
+      other.Signal(kGoOn);
+      otherCode = other.Wait();
+    };
+    clock.onSleep = goOn;
+    EXPECT_EQ(each.change(session), kOk);
+    clock.onSleep = nullptr;
+    EXPECT_TRUE(otherCode) << "did not wait for the other's turn";
+    goOn();
+    EXPECT_EQ(otherCode, 0);
+    EXPECT_EQ(session.outcome, each.answer);
+    EXPECT_TRUE(Stored() == each.setup);
+    EXPECT_TRUE(StoredLevels() == each.levels);
+  }
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 }  // namespace
