@@ -5,14 +5,23 @@
 namespace tarnel::os {
 namespace {
 
-FaultHook installedHook;
+RecordingHook installedHook;
 
 }  // namespace
 
-FaultHook SetFaultHook(FaultHook hook) { return std::exchange(installedHook, std::move(hook)); }
+RecordingHook SetFaultHook(FaultHook hook) {
+  if (!hook) return SetFaultHook(RecordingHook());
+  return SetFaultHook([hook = std::move(hook)](Operation operation, std::string_view path, int) {
+    return hook(operation, path);
+  });
+}
 
-Error InjectedFault(Operation operation, std::string_view path) {
-  return installedHook ? installedHook(operation, path) : Error::kNone;
+RecordingHook SetFaultHook(RecordingHook hook) {
+  return std::exchange(installedHook, std::move(hook));
+}
+
+Error InjectedFault(Operation operation, std::string_view path, int file) {
+  return installedHook ? installedHook(operation, path, file) : Error::kNone;
 }
 
 }  // namespace tarnel::os

@@ -24,10 +24,16 @@ enum class Operation {
 // Any answer but kNone becomes the operation's result.
 using FaultHook = std::function<Error(Operation, std::string_view path)>;
 
+// The same, told also the descriptor of the open file that the operation works on, or kNoFile, so
+// that a hook that records can tell which file a write or a sync reaches, whatever its name.
+inline constexpr int kNoFile = -1;
+using RecordingHook = std::function<Error(Operation, std::string_view path, int file)>;
+
 // Installs the hook, or none, and returns the previous one.
-FaultHook SetFaultHook(FaultHook hook);
+RecordingHook SetFaultHook(FaultHook hook);
+RecordingHook SetFaultHook(RecordingHook hook);
 
 // The installed hook's answer; kNone without a hook.
-Error InjectedFault(Operation operation, std::string_view path);
+Error InjectedFault(Operation operation, std::string_view path, int file = kNoFile);
 
 }  // namespace tarnel::os

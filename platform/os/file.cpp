@@ -157,7 +157,7 @@ Error File::OpenEmptied(Share share) {
 
 Error File::Close() {
   if (!IsOpen()) return Error::kNone;
-  const Error injected = InjectedFault(Operation::kClose, path_);
+  const Error injected = InjectedFault(Operation::kClose, path_, descriptor_.get());
   const Error closed = Check(::close(descriptor_.Release()));
   return injected != Error::kNone ? injected : closed;
 }
@@ -167,7 +167,7 @@ Error File::Admit(Operation operation) const {
   if (access_ == (operation == Operation::kRead ? Access::kWrite : Access::kRead)) {
     return Error::kAccessDenied;
   }
-  return InjectedFault(operation, path_);
+  return InjectedFault(operation, path_, descriptor_.get());
 }
 
 Error File::Read(std::span<std::byte> buffer, size_t& count) {

@@ -82,6 +82,7 @@ class BoxRecorder {
 class ScopedFault {
  public:
   explicit ScopedFault(os::FaultHook hook) : previous_(os::SetFaultHook(std::move(hook))) {}
+  explicit ScopedFault(os::RecordingHook hook) : previous_(os::SetFaultHook(std::move(hook))) {}
 
   // Makes `operation` fail with `error` on every path that contains `pathPart`.
   ScopedFault(os::Operation operation, std::string pathPart, os::Error error);
@@ -91,7 +92,7 @@ class ScopedFault {
   ~ScopedFault() { os::SetFaultHook(std::move(previous_)); }
 
  private:
-  os::FaultHook previous_;
+  os::RecordingHook previous_;
 };
 
 // Writes a file, making the directories above it. Like the next, it heeds no sharing mode or fault.
