@@ -83,8 +83,20 @@ bool IsNameOf(const std::string& native, const struct stat& file) {
 
 }  // namespace
 
+File::HiddenName& File::HiddenName::operator=(HiddenName&& other) noexcept {
+  Remove();
+  native_ = std::exchange(other.native_, {});
+  return *this;
+}
+
+void File::HiddenName::Remove() {
+  if (!native_.empty()) ::unlink(native_.c_str());
+  native_.clear();
+}
+
 Error File::Open(std::string_view path, Access access, Share share, Disposition disposition) {
   descriptor_ = {};
+  hiddenName_.Remove();
   path_ = path;
   access_ = access;
   position_ = 0;
@@ -93,6 +105,7 @@ Error File::Open(std::string_view path, Access access, Share share, Disposition 
 
   if (disposition == Disposition::kOpenExisting) return OpenExisting(share);
   if (disposition == Disposition::kCreateNew) return CreateNew(share);
+  if (disposition == Disposition::kCreateUnnamed) return CreateUnnamed(share);
 
   // Another program may create the file between the two steps, and remove it again. The bound is
   // for a symbolic link to nothing, which can be neither opened nor created.
@@ -125,24 +138,63 @@ Error File::OpenExisting(Share share) {
   return Error::kNone;
 }
 
-Error File::CreateNew(Share share) {
-  // The file is held before it gets its name. One look through its directory finds the name in
-  // another case, and what programs left there.
-  std::string native = NativePath(DirectoryPart(path_));
+// The file is held before anybody can meet it. One look through its directory finds the name in
+// another case, and what programs left there.
+Error File::CreateHeld(Share share, Descriptor& file, std::string& native,
+                       std::string& hiddenName) {
+  native = NativePath(DirectoryPart(path_));
   const DirectoryLook look = LookThrough(native, FileName(path_));
   if (!native.empty() && !native.ends_with('/')) native += '/';
   native += look.match.value_or(std::string(FileName(path_)));
-  Descriptor file;
-  std::string hiddenName;
   TARNEL_TRY(CreateSibling(native, look, file, hiddenName));
-  Error error = SetLock(file, RangeFor(file, access_, share));
-  if (error == Error::kNone) error = Check(RenameWithoutReplacing(hiddenName, native));
+  const Error error = SetLock(file, RangeFor(file, access_, share));
+  if (error != Error::kNone) ::unlink(hiddenName.c_str());
+  return error;
+}
+
+Error File::CreateNew(Share share) {
+  Descriptor file;
+  std::string native;
+  std::string hiddenName;
+  TARNEL_TRY(CreateHeld(share, file, native, hiddenName));
+  const Error error = Check(RenameWithoutReplacing(hiddenName, native));
   if (error == Error::kNone) {
     descriptor_ = std::move(file);
   } else {
     ::unlink(hiddenName.c_str());
   }
   return error;
+}
+
+Error File::CreateUnnamed(Share share) {
+  Descriptor file;
+  std::string hiddenName;
+  TARNEL_TRY(CreateHeld(share, file, unnamedTarget_, hiddenName));
+  descriptor_ = std::move(file);
+  hiddenName_ = HiddenName(std::move(hiddenName));
+  return Error::kNone;
+}
+
+Error File::TakeName() {
+  if (!IsOpen() || hiddenName_.empty()) return Error::kInvalidHandle;
+  TARNEL_TRY(InjectedFault(Operation::kRename, path_, descriptor_.get()));
+  // Another program may make the name between the look and the rename, and remove it again.
+  constexpr int kRounds = 100;
+  for (int round = 0; round < kRounds; ++round) {
+    File replaced;
+    const Error held = replaced.Open(unnamedTarget_, Access::kRead, Share::kExclusive);
+    if (held == Error::kNone) {
+      TARNEL_TRY(Check(::rename(hiddenName_.native().c_str(), unnamedTarget_.c_str())));
+    } else if (held != Error::kFileNotFound) {
+      return held;
+    } else if (RenameWithoutReplacing(hiddenName_.native(), unnamedTarget_) != 0) {
+      if (errno == EEXIST) continue;
+      return ErrorFromErrno(errno);
+    }
+    hiddenName_.Forget();
+    return Error::kNone;
+  }
+  return Error::kAccessDenied;
 }
 
 Error File::OpenEmptied(Share share) {
@@ -158,6 +210,7 @@ Error File::OpenEmptied(Share share) {
 Error File::Close() {
   if (!IsOpen()) return Error::kNone;
   const Error injected = InjectedFault(Operation::kClose, path_, descriptor_.get());
+  hiddenName_.Remove();
   const Error closed = Check(::close(descriptor_.Release()));
   return injected != Error::kNone ? injected : closed;
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/os/bytes.h"
 #include "platform/os/descriptor.h"
@@ -26,9 +27,10 @@ enum class Share {
 // A file that an open creates is never visible before it is held.
 enum class Disposition {
   kOpenExisting,
-  kOpenOrCreate,  // An existing file keeps its content.
-  kCreateNew,     // An existing file gives kFileExists.
-  kCreateAlways,  // An existing file is emptied, unless anybody holds it.
+  kOpenOrCreate,   // An existing file keeps its content.
+  kCreateNew,      // An existing file gives kFileExists.
+  kCreateAlways,   // An existing file is emptied, unless anybody holds it.
+  kCreateUnnamed,  // A new file beside the path, which takes its name only at TakeName.
 };
 
 // The hold on the file ends with Close, the destructor or the process. Every operation on a file
@@ -69,13 +71,43 @@ class File {
   // Returns when what was written is on the disk.
   Error Sync();
 
+  // Gives a file opened kCreateUnnamed its path's name, in one step: whoever looks there, and the
+  // disk after a power cut, finds what the name had before or this file with all that was written
+  // and synced before the call, never a part of it. A file of the name is replaced, unless anybody
+  // holds it (kSharingViolation). The name is on the disk once its directory is synced. A failure
+  // leaves the file unnamed, and a file that is closed unnamed is removed.
+  Error TakeName();
+
  private:
+  // The name of a file that has not taken its own yet. The file goes with it.
+  class HiddenName {
+   public:
+    HiddenName() = default;
+    explicit HiddenName(std::string native) : native_(std::move(native)) {}
+    HiddenName(HiddenName&& other) noexcept : native_(std::exchange(other.native_, {})) {}
+    HiddenName& operator=(HiddenName&& other) noexcept;
+    ~HiddenName() { Remove(); }
+
+    const std::string& native() const { return native_; }
+    bool empty() const { return native_.empty(); }
+    void Remove();
+    // Once the file has taken its own name.
+    void Forget() { native_.clear(); }
+
+   private:
+    std::string native_;
+  };
+
   Error OpenExisting(Share share);
   Error OpenEmptied(Share share);
   Error CreateNew(Share share);
+  Error CreateUnnamed(Share share);
+  Error CreateHeld(Share share, Descriptor& file, std::string& native, std::string& hiddenName);
   Error Admit(Operation operation) const;
 
   Descriptor descriptor_;
+  HiddenName hiddenName_;
+  std::string unnamedTarget_;  // The native name that TakeName gives it.
   std::string path_;
   Access access_ = Access::kRead;
   uint64_t position_ = 0;

@@ -150,6 +150,50 @@ TEST_F(FileTest, NamesWhyAnOpenFailedAndLeavesNothingBehind) {
   EXPECT_THAT(test::FindFiles("C:\\TARNEL\\*.*", kFindHidden), testing::ElementsAre("SHARED.DAT"));
 }
 
+// Until it takes its name, nobody meets the new file, and the file of the name keeps its content;
+// then the name has the new file whole, unless somebody held the old one.
+TEST_F(FileTest, AnUnnamedFileTakesItsNameWholeInPlaceOfAFileThatNobodyHolds) {
+  const auto unnamed = [](std::string_view path, File& file) {
+    ASSERT_EQ(file.Open(path, Access::kReadWrite, Share::kExclusive, Disposition::kCreateUnnamed),
+              Error::kNone);
+    ASSERT_EQ(file.Write(TextBytes("new")), Error::kNone);
+  };
+  const auto files = [] { return test::FindFiles("C:\\TARNEL\\*.*", kFindHidden); };
+
+  File fresh;
+  unnamed("C:\\TARNEL\\FRESH.DAT", fresh);
+  EXPECT_FALSE(Exists("C:\\TARNEL\\FRESH.DAT"));
+  ASSERT_EQ(fresh.TakeName(), Error::kNone);
+  EXPECT_EQ(fresh.TakeName(), Error::kInvalidHandle);
+  EXPECT_EQ(test::GetFile("C:\\TARNEL\\FRESH.DAT"), "new");
+  File other;
+  EXPECT_EQ(other.Open("C:\\TARNEL\\FRESH.DAT", Access::kRead, Share::kDenyNone),
+            Error::kSharingViolation);
+  fresh.Close();
+
+  test::PutFile(kPath, "old");
+  {
+    const File holder = [] {
+      File file;
+      EXPECT_EQ(file.Open(kPath, Access::kRead, Share::kDenyWrite), Error::kNone);
+      return file;
+    }();
+    File refused;
+    unnamed("c:\\tarnel\\shared.dat", refused);
+    EXPECT_EQ(refused.TakeName(), Error::kSharingViolation);
+  }
+  EXPECT_EQ(test::GetFile(kPath), "old");
+  EXPECT_THAT(files(), testing::ElementsAre("FRESH.DAT", "SHARED.DAT"));
+
+  File replacing;
+  unnamed("c:\\tarnel\\shared.dat", replacing);
+  EXPECT_EQ(test::GetFile(kPath), "old");
+  ASSERT_EQ(replacing.TakeName(), Error::kNone);
+  EXPECT_EQ(test::GetFile(kPath), "new");
+  replacing.Close();
+  EXPECT_THAT(files(), testing::ElementsAre("FRESH.DAT", "SHARED.DAT"));
+}
+
 TEST_F(FileTest, ReadsAndWritesAtItsPositionWithinItsAccess) {
   test::PutFile(kPath, "0123456789");
   File file;
