@@ -149,7 +149,7 @@ int main() {
     BatchFile file;
     BatchImage found;
     return files.Open(bench::kNewName, {.forUpdate = true}, file, found) == kOk &&
-           files.Retire(file, found) == kOk;
+           files.Retire(file) == kOk;
   };
   // The last two targets keep each within 1.1 times and twice what it cost before the sweep of
   // hidden files and the search for pending ones came in, when the ratios were 1.04 and 1.56

@@ -63,6 +63,14 @@ std::string BatchIdText(int32_t batchId) {
   return os::Format("%08X", static_cast<uint32_t>(batchId));
 }
 
+BatchName NameOf(const BatchRecord& record, const BatchStateBlock& block) {
+  return {.batchId = record.batchId,
+          .queue = block.queue,
+          .inError = record.IsInError(block.queue),
+          .state = block.state,
+          .priority = block.priority};
+}
+
 ResultCode FormatBatchName(const BatchName& name, std::string& text) {
   return Spell(name, /*wildcards=*/false, text);
 }

@@ -18,6 +18,9 @@ struct BatchName {
   BatchPriority priority{};
 };
 
+// What the name of the batch's file says of it.
+BatchName NameOf(const BatchRecord& record, const BatchStateBlock& block);
+
 // The eight hex digits that name a batch's file and its directories.
 std::string BatchIdText(int32_t batchId);
 

@@ -65,8 +65,14 @@ constexpr uint32_t kPendingFlags = BatchImage::kRetired | BatchImage::kPending;
 
 }  // namespace
 
+bool IsBatchOf(const BatchImage& image, std::string_view name) {
+  std::string expected;
+  return FormatBatchName(NameOf(image.record, image.block), expected) == kOk &&
+         os::EqualsNoCase(expected, name);
+}
+
 struct BatchStore::NewFile : BatchFile {
-  bool created = false;  // Rather than found under its name.
+  bool named = false;  // By this program, which so has it to remove after a failure.
 };
 
 BatchStore::BatchStore(std::string_view databaseDirectory, VlxError& error, SourceLine source)
@@ -98,8 +104,13 @@ ResultCode BatchStore::Open(std::string_view name, OpenOptions options, BatchFil
   if (const os::Error cause = OtherFilesOf(name, others); cause != os::Error::kNone) {
     return ListingFailed(cause);
   }
+  // A file that cannot be the batch is no place that it moved to.
   for (const std::string& other : others) {
     result = OpenNamed(other, options, file, image);
+    if (result == kOk && !IsBatchOf(image, other)) {
+      Close(file);
+      result = LMR_NOT_FOUND;
+    }
     if (result != LMR_NOT_FOUND) break;
   }
   return result;
@@ -117,7 +128,7 @@ ResultCode BatchStore::Update(BatchFile& file, std::string_view name, const Batc
     // A mark of a move begun stays until its pending files are gone.
     BatchImage kept = image;
     kept.flags = file.flags & BatchImage::kMoving;
-    TARNEL_TRY(Write(file, kept));
+    TARNEL_TRY(Write(file, os::BytesOf(kept)));
     return Close(file);
   }
 
@@ -128,35 +139,30 @@ ResultCode BatchStore::Update(BatchFile& file, std::string_view name, const Batc
   pending.flags = kPendingFlags;
   ResultCode result = Create(name, pending, next);
   if (result == kOk) {
-    os::Error cause = next.handle.Sync();
-    if (cause == os::Error::kNone) cause = os::SyncDirectory(directory_);
+    const os::Error cause = os::SyncDirectory(directory_);
     bool retiredOnDisk = false;
-    result = cause == os::Error::kNone ? Retire(file, image, /*moving=*/true, retiredOnDisk)
+    result = cause == os::Error::kNone ? Retire(file, /*moving=*/true, retiredOnDisk)
                                        : Fail(kErrFileWrite, cause);
-    if (result != kOk && !next.created) MarkRetired(next, image);
-    if (result == kOk && retiredOnDisk) Write(next, image);
+    if (result == kOk && retiredOnDisk) Mark(next, BatchImage::kLive);
   }
   return DiscardOnFailure(next, result);
 }
 
-ResultCode BatchStore::Retire(BatchFile& file, const BatchImage& image) {
+ResultCode BatchStore::Retire(BatchFile& file) {
   if ((file.flags & BatchImage::kMoving) != 0) TARNEL_TRY(RemovePending(file.name));
   bool retiredOnDisk = false;
-  return Retire(file, image, /*moving=*/false, retiredOnDisk);
+  return Retire(file, /*moving=*/false, retiredOnDisk);
 }
 
 ResultCode BatchStore::BeginMove(BatchFile& file) {
   if ((file.flags & BatchImage::kMoving) != 0) return RemovePending(file.name);
-  file.flags |= BatchImage::kMoving;
-  file.handle.Seek(0);
-  os::Error cause = file.handle.Write(os::BytesOf(file.flags));
-  if (cause == os::Error::kNone) cause = file.handle.Sync();
+  TARNEL_TRY(Mark(file, file.flags | BatchImage::kMoving));
+  const os::Error cause = file.handle.Sync();
   return cause == os::Error::kNone ? kOk : Fail(kErrFileWrite, cause);
 }
 
-ResultCode BatchStore::Retire(BatchFile& file, const BatchImage& image, bool moving,
-                              bool& retiredOnDisk) {
-  const bool marked = MarkRetired(file, image) == kOk;
+ResultCode BatchStore::Retire(BatchFile& file, bool moving, bool& retiredOnDisk) {
+  const bool marked = Mark(file, BatchImage::kRetired) == kOk;
   retiredOnDisk = moving && marked && file.handle.Sync() == os::Error::kNone;
   Close(file);
 
@@ -256,8 +262,9 @@ bool BatchStore::Settle(std::string_view name) {
     case Others::kUndecided:
       return false;
     case Others::kLive:
+      // On the disk, or a later retirement of the live file could bring this one to life.
       file.Close();
-      RemoveWithFlags(path, kPendingFlags);
+      if (RemoveWithFlags(path, kPendingFlags) == os::Error::kNone) os::SyncDirectory(directory_);
       return false;
     case Others::kNoneLive:
       break;
@@ -267,14 +274,15 @@ bool BatchStore::Settle(std::string_view name) {
     if (RemoveWithFlags(PathOf(other), BatchImage::kRetired) != os::Error::kNone) return false;
   }
   if (os::SyncDirectory(directory_) != os::Error::kNone) return false;
-  constexpr uint32_t kLive = 0;
   file.Seek(0);
-  if (file.Write(os::BytesOf(kLive)) != os::Error::kNone) return false;
+  if (file.Write(os::BytesOf(BatchImage::kLive)) != os::Error::kNone) return false;
   file.Close();
   return true;
 }
 
-// Whether one of the batch's other files is live. The retired ones are added to `retired`.
+// Whether one of the batch's other files is live. The retired ones are added to `retired`. Only a
+// file that holds the batch of its name whole is live: one that the disk tore or left empty is no
+// proof that the move has not happened.
 BatchStore::Others BatchStore::LookAtOthers(std::string_view name,
                                             std::vector<std::string>& retired) const {
   // What a listing that failed leaves out may be live.
@@ -290,20 +298,21 @@ BatchStore::Others BatchStore::LookAtOthers(std::string_view name,
       continue;
     }
     if (file.LengthAtOpen() != sizeof(BatchImage)) continue;  // No batch; the next scan removes it.
-    uint32_t flags = 0;
-    if (file.ReadExactly(os::WritableBytesOf(flags)) != os::Error::kNone) {
+    BatchImage image;
+    if (file.ReadExactly(os::WritableBytesOf(image)) != os::Error::kNone) {
       undecided = true;
-    } else if ((flags & BatchImage::kRetired) == 0) {
-      return Others::kLive;
-    } else if (flags == BatchImage::kRetired) {
+    } else if ((image.flags & BatchImage::kRetired) == 0) {
+      if (IsBatchOf(image, other)) return Others::kLive;
+    } else if (image.flags == BatchImage::kRetired) {
       retired.push_back(other);
     }
   }
   return undecided ? Others::kUndecided : Others::kNoneLive;
 }
 
-// Removes the pending files of the batch that programs left behind. Their moves have not happened,
-// since the old file is still live.
+// Removes the pending files of the batch that programs left behind, and puts that on the disk
+// before the live file can be retired. Their moves have not happened, since the old file is still
+// live.
 ResultCode BatchStore::RemovePending(std::string_view name) {
   std::vector<std::string> others;
   if (const os::Error cause = OtherFilesOf(name, others); cause != os::Error::kNone) {
@@ -314,41 +323,43 @@ ResultCode BatchStore::RemovePending(std::string_view name) {
         WithRetries([&] { return RemoveWithFlags(PathOf(other), kPendingFlags); }, os::IsBusy);
     if (cause != os::Error::kNone && !os::IsMissing(cause)) return Fail(CodeOfOpen(cause), cause);
   }
-  return kOk;
+  const os::Error cause = os::SyncDirectory(directory_);
+  return cause == os::Error::kNone ? kOk : Fail(kErrFileWrite, cause);
 }
 
-// An existing file is written over, not emptied first: a failure must not leave it corrupt.
+// The file takes its name only once all of it is on the disk, since a power cut may keep a name
+// and a length without the data. A file of the name keeps what it has until then.
 ResultCode BatchStore::Create(std::string_view name, const BatchImage& image, NewFile& file) {
   file.name = name;
-  const auto open = [&](os::Disposition disposition) {
-    return file.handle.Open(PathOf(name), os::Access::kReadWrite, os::Share::kExclusive,
-                            disposition);
-  };
-  os::Error cause = open(os::Disposition::kCreateNew);
-  file.created = cause == os::Error::kNone;
-  if (cause == os::Error::kFileExists) cause = open(os::Disposition::kOpenOrCreate);
+  os::Error cause = file.handle.Open(PathOf(name), os::Access::kReadWrite, os::Share::kExclusive,
+                                     os::Disposition::kCreateUnnamed);
   if (cause != os::Error::kNone) return Fail(CodeOfOpen(cause), cause);
-
-  TARNEL_TRY(Write(file, image));
-  if (file.handle.LengthAtOpen() > sizeof(image)) cause = file.handle.SetLength(sizeof(image));
-  return cause == os::Error::kNone ? kOk : Fail(kErrFileWrite, cause);
+  TARNEL_TRY(Write(file, os::BytesOf(image)));
+  cause = file.handle.Sync();
+  if (cause != os::Error::kNone) return Fail(kErrFileWrite, cause);
+  cause = file.handle.TakeName();
+  if (cause != os::Error::kNone) return Fail(CodeOfOpen(cause), cause);
+  file.named = true;
+  return kOk;
 }
 
 ResultCode BatchStore::DiscardOnFailure(NewFile& file, ResultCode result) {
   file.handle.Close();
-  if (result != kOk && file.created) RemoveWithRetries(PathOf(file.name));
+  if (result != kOk && file.named) RemoveWithRetries(PathOf(file.name));
   return result;
 }
 
-ResultCode BatchStore::MarkRetired(BatchFile& file, BatchImage image) {
-  image.flags = BatchImage::kRetired;
-  return Write(file, image);
+// Only the flags word, which lies in one sector, so that a write that the disk tears leaves the old
+// flags or the new over the whole record.
+ResultCode BatchStore::Mark(BatchFile& file, uint32_t flags) {
+  file.flags = flags;
+  return Write(file, os::BytesOf(file.flags));
 }
 
-ResultCode BatchStore::Write(BatchFile& file, const BatchImage& image) {
+ResultCode BatchStore::Write(BatchFile& file, std::span<const std::byte> bytes) {
   for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
     file.handle.Seek(0);
-    const os::Error cause = file.handle.Write(os::BytesOf(image));
+    const os::Error cause = file.handle.Write(bytes);
     if (cause == os::Error::kNone) return kOk;
     Fail(kErrFileWrite, cause);
     os::Sleep(kWriteWait);

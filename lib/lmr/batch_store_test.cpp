@@ -1,9 +1,12 @@
 // The batch store, as LmrBatch drives it in file mode.
 #include "lib/lmr/batch_store.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -544,6 +547,45 @@ TEST_F(BatchStoreTest, AMoveLeftHalfDoneIsSettledByWhatBecameOfTheOldFile) {
   EXPECT_THAT(test::TakeErrorLog(), IsEmpty());
 }
 
+// What the disk may hold after a power cut that reached older programs' writes only in part: a new
+// file that has its length but not its data, and an old one whose mark as retired was torn, so that
+// it still reads as live but holds the batch of the new name.
+TEST_F(BatchStoreTest, AFileThatCannotBeTheBatchOfItsNameHidesNoLiveFileFromALookUp) {
+  BatchImage torn = Sample(1, 2);
+  torn.flags = BatchImage::kMoving;
+  BatchImage pending = Sample(1, 2);
+  pending.flags = BatchImage::kRetired | BatchImage::kPending;
+  struct Case {
+    std::vector<std::pair<const char*, std::string>> files;
+    const char* found;
+    int16_t step;
+  };
+  const auto bytesOf = [](const BatchImage& image) {
+    return std::string(reinterpret_cast<const char*>(&image), sizeof image);
+  };
+  const Case cases[] = {
+      {{{"00000001.IRN", std::string(sizeof(BatchImage), '\0')},
+        {"00000001.SRN", bytesOf(Sample(1))}},
+       "00000001.SRN",
+       1},
+      {{{"00000001.SRN", bytesOf(torn)}, {"00000001.IRN", bytesOf(pending)}}, "00000001.IRN", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.found);
+    for (const auto& [name, content] : c.files) test::PutFile(PathOf(name), content);
+    for (int lookUp = 0; lookUp < 2; ++lookUp) {
+      Client reader;
+      reader.batch.filter.batchId = 1;
+      ASSERT_EQ(reader.batch.Find(), kOk);
+      EXPECT_EQ(reader.batch.fileName(), c.found);
+      EXPECT_EQ(+reader.batch.block.step, c.step);
+      ASSERT_EQ(reader.batch.OpenBatchFile(), kOk);
+    }
+    for (const std::string& name : Files()) os::Remove(PathOf(name));
+  }
+  test::TakeErrorLog();
+}
+
 TEST_F(BatchStoreTest, AScanThatHasGoneOnCannotChangeTheFileStillHeld) {
   Put("00000002.SRN", Sample(2));
   PutAndHold("00000001.SRN", Sample(1));
@@ -552,6 +594,358 @@ TEST_F(BatchStoreTest, AScanThatHasGoneOnCannotChangeTheFileStillHeld) {
   EXPECT_EQ(batch.Delete(kCommit), kErrNotAllowed);
   batch.CloseBatchFile();
   EXPECT_THAT(Scan(), ElementsAre("00000001.SRN", "00000002.SRN"));
+}
+
+// ---- Power cuts
+
+// A power cut, in the worst case that POSIX leaves a program: of the writes to a file since that
+// file's last sync, each may be lost, kept, or torn, any of its 512-byte sectors reaching the disk
+// without the others, and the file may have kept its new length without the data (which then
+// reads as zeros); of the changes to the names of a directory since that directory's last sync
+// (a rename is one), each may be kept or lost, in their order.
+//
+// The recording looks at the store's directory before each file operation and once at the end, so
+// that what changed between two looks is what the operation between them did, whoever called it.
+class PowerCutRecording {
+ public:
+  using Fault = std::function<os::Error(os::Operation, std::string_view path)>;
+
+  // Stands in for the disk after a power cut: each name with its content.
+  using State = std::map<std::string, std::string>;
+
+  PowerCutRecording() : hook_(Hook()) { Look(); }
+
+  // Makes operations fail, unrecorded.
+  Fault fault;
+
+  // Every state that a power cut could leave between two operations of the recording. Hidden
+  // files, which no reader opens, are left out.
+  std::set<State> States() {
+    Look();
+    std::set<State> states;
+    for (size_t end = 0; end <= steps_.size(); ++end) AddStates(end, states);
+    return states;
+  }
+
+ private:
+  static constexpr size_t kSector = 512;
+
+  using FileId = int;
+  struct Step {
+    enum Kind { kNames, kWrite, kSyncFile, kSyncDirectory } kind;
+    std::map<std::string, std::optional<FileId>> names;  // The changed ones; none: removed.
+    FileId file = 0;
+    std::map<size_t, std::string> sectors;  // Those that changed, by number.
+    size_t length = 0;                      // Afterwards.
+  };
+
+  test::ScopedFault Hook() {
+    return test::ScopedFault([this](os::Operation operation, std::string_view path, int file) {
+      Look();
+      const os::Error error = fault ? fault(operation, path) : os::Error::kNone;
+      if (operation != os::Operation::kSync || error != os::Error::kNone) return error;
+      struct stat status {};
+      if (file == os::kNoFile) {
+        if (os::NativePath(path) == os::NativePath(kStore))
+          steps_.push_back({Step::kSyncDirectory});
+      } else if (::fstat(file, &status) == 0 && files_.contains(status.st_ino)) {
+        steps_.push_back({Step::kSyncFile, {}, files_.at(status.st_ino)});
+      }
+      return error;
+    });
+  }
+
+  // Records what changed since the last look: first the names, then the content.
+  void Look() {
+    std::map<ino_t, FileId> files;
+    std::map<std::string, FileId> names;
+    std::vector<Step> writes;
+    for (const auto& entry : std::filesystem::directory_iterator(os::NativePath(kStore))) {
+      struct stat status {};
+      if (::stat(entry.path().c_str(), &status) != 0) continue;
+      // A number that was not there at the last look is a new file, even if it was once another's.
+      const auto known = files_.find(status.st_ino);
+      const FileId id = known != files_.end() ? known->second : ++lastId_;
+      files[status.st_ino] = id;
+      names[entry.path().filename()] = id;
+      const std::string content = test::GetFile(entry.path().string());
+      std::string& before = contents_[id];
+      Step write{Step::kWrite, {}, id, {}, content.size()};
+      for (size_t start = 0; start < std::max(before.size(), content.size()); start += kSector) {
+        const std::string sector = start < content.size() ? content.substr(start, kSector) : "";
+        if (start >= before.size() || before.substr(start, kSector) != sector) {
+          write.sectors[start / kSector] = sector;
+        }
+      }
+      if (!write.sectors.empty() || before.size() != content.size()) writes.push_back(write);
+      before = content;
+    }
+    Step renames{Step::kNames};
+    for (const auto& [name, id] : names) {
+      if (!names_.contains(name) || names_.at(name) != id) renames.names[name] = id;
+    }
+    for (const auto& [name, id] : names_) {
+      if (!names.contains(name)) renames.names[name] = std::nullopt;
+    }
+    if (!renames.names.empty()) steps_.push_back(renames);
+    steps_.insert(steps_.end(), writes.begin(), writes.end());
+    if (!started_) {
+      // What was there before is on the disk.
+      started_ = true;
+      initial_ = contents_;
+      initialNames_ = names;
+      steps_.clear();
+    }
+    files_ = std::move(files);
+    names_ = std::move(names);
+  }
+
+  // The states of a power cut after the first `end` steps.
+  void AddStates(size_t end, std::set<State>& states) const {
+    std::map<std::string, FileId> names = initialNames_;
+    std::map<FileId, std::string> contents = initial_;
+    std::vector<const Step*> pending;
+    const auto apply = [&](const Step& step, const std::function<bool()>& keep,
+                           std::map<std::string, FileId>& toNames,
+                           std::map<FileId, std::string>& toContents) {
+      if (step.kind == Step::kNames) {
+        if (!keep()) return;
+        for (const auto& [name, id] : step.names) {
+          if (id) {
+            toNames[name] = *id;
+          } else {
+            toNames.erase(name);
+          }
+        }
+        return;
+      }
+      std::string& content = toContents[step.file];
+      for (const auto& [number, sector] : step.sectors) {
+        if (!keep()) continue;
+        const size_t start = number * kSector;
+        if (content.size() < start + sector.size()) content.resize(start + sector.size());
+        content.replace(start, sector.size(), sector);
+      }
+    };
+    for (size_t i = 0; i < end; ++i) {
+      const Step& step = steps_[i];
+      if (step.kind == Step::kNames || step.kind == Step::kWrite) {
+        pending.push_back(&step);
+        continue;
+      }
+      std::erase_if(pending, [&](const Step* done) {
+        const bool synced = step.kind == Step::kSyncDirectory
+                                ? done->kind == Step::kNames
+                                : done->file == step.file && done->kind == Step::kWrite;
+        if (synced) {
+          apply(
+              *done, [] { return true; }, names, contents);
+          if (done->kind == Step::kWrite) contents[done->file].resize(done->length);
+        }
+        return synced;
+      });
+    }
+
+    // Each pending name change and each sector of a pending write is kept or lost, and each file
+    // that was written ends at its old length or its new.
+    std::map<FileId, size_t> lengths;
+    size_t choices = 0;
+    for (const Step* step : pending) {
+      choices += step->kind == Step::kNames ? 1 : step->sectors.size();
+      if (step->kind == Step::kWrite) lengths[step->file] = step->length;
+    }
+    choices += lengths.size();
+    ASSERT_LT(choices, 24u) << "too many to try";
+    for (uint32_t kept = 0; kept < (uint32_t{1} << choices); ++kept) {
+      size_t choice = 0;
+      const auto keep = [&] { return (kept >> choice++ & 1) != 0; };
+      std::map<std::string, FileId> cutNames = names;
+      std::map<FileId, std::string> cutContents = contents;
+      for (const Step* step : pending) apply(*step, keep, cutNames, cutContents);
+      for (const auto& [file, length] : lengths) {
+        if (keep())
+          cutContents[file].resize(length);
+        else
+          cutContents[file].resize(contents.contains(file) ? contents.at(file).size() : 0);
+      }
+      State state;
+      for (const auto& [name, file] : cutNames) {
+        if (!name.starts_with('.')) state[name] = cutContents[file];
+      }
+      states.insert(std::move(state));
+    }
+  }
+
+  std::map<FileId, std::string> initial_;
+  std::map<std::string, FileId> initialNames_;
+  std::vector<Step> steps_;
+  std::map<ino_t, FileId> files_;
+  std::map<std::string, FileId> names_;
+  std::map<FileId, std::string> contents_;
+  FileId lastId_ = 0;
+  bool started_ = false;
+  test::ScopedFault hook_;
+};
+
+// What a batch file holds but its flags.
+std::string ContentOf(const BatchImage& image) {
+  return std::string(reinterpret_cast<const char*>(&image), sizeof image)
+      .substr(sizeof image.flags);
+}
+
+std::string ContentOf(const LmrBatch& batch) {
+  return ContentOf(
+      BatchImage{.record = batch.record, .block = batch.block, .release = batch.releaseCopy});
+}
+
+// The batch files of the directory, for a message.
+std::string Described(const PowerCutRecording::State& state) {
+  std::string text;
+  for (const auto& [name, content] : state) {
+    BatchImage image;
+    content.copy(reinterpret_cast<char*>(&image), std::min(content.size(), sizeof image));
+    text += os::Format(" %s (%zu bytes, flags %u, queue %d)", name.c_str(), content.size(),
+                       content.size() >= sizeof image.flags ? image.flags : 0u,
+                       content.size() >= sizeof image ? image.block.queue : 0);
+  }
+  return text.empty() ? " nothing" : text;
+}
+
+// After a power cut at any moment of a change, the store's own readers find batch 1 as the change
+// promises: a move leaves it live in exactly one file, with its whole old content or its whole new
+// one; a Delete leaves it as it was or gone; an add leaves it whole or not at all.
+TEST_F(BatchStoreTest, APowerCutAtAnyMomentOfAChangeLeavesTheBatchWholeInOneFileOrGone) {
+  // Every sector of a file holds something, so that a torn one shows.
+  const auto filled = [](BatchImage image) {
+    std::ranges::fill(os::WritableBytesOf(image.release), std::byte{'r'});
+    image.record.batchDirectory = "C:\\IMAGES";
+    image.block.className = "Invoices";
+    return image;
+  };
+  const BatchImage old = filled(Sample(1));
+  BatchImage marked = old;  // By a mover that died ...
+  marked.flags = BatchImage::kMoving;
+  BatchImage left = filled(Sample(1, 3));  // ... after it wrote the new file, to Release.
+  left.flags = BatchImage::kRetired | BatchImage::kPending;
+  const auto held = [&] { PutAndHold("00000001.SRN", old); };
+  const auto leftByADeadMover = [&] {
+    Put("00000001.SRN", marked);
+    Put("00000001.RRN", left);
+  };
+  const auto openById = [&] {
+    batch.filter.batchId = 1;
+    ASSERT_EQ(batch.Find(), kOk);
+    ASSERT_EQ(batch.OpenBatchFile(), kOk);
+  };
+  const auto move = [&] {
+    batch.moveRequest = BatchMove::kAdvance;
+    EXPECT_EQ(batch.Write(kCommit), kOk);
+  };
+  const auto remove = [&] { EXPECT_EQ(batch.Delete(kCommit), kOk); };
+
+  struct Case {
+    const char* change;
+    std::function<void()> setUp;
+    std::function<void(PowerCutRecording&)> act;
+    bool mayKeepTheOld;  // Else it may be gone.
+    bool mayBeGone;
+  };
+  const Case cases[] = {
+      {"an add", [] {},
+       [&](PowerCutRecording&) {
+         Take(batch, old);
+         EXPECT_EQ(batch.Add(kCommit), kOk);
+       },
+       false, true},
+      {"a move", held, [&](PowerCutRecording&) { move(); }, true, false},
+      {"a Delete", held, [&](PowerCutRecording&) { remove(); }, true, true},
+      {"a move after a failed move", held,
+       [&](PowerCutRecording& recording) {
+         batch.moveRequest = BatchMove::kAdvance;
+         recording.fault = [](os::Operation operation, std::string_view path) {
+           const bool fails = operation == os::Operation::kSync && path == kStore;
+           return fails ? os::Error::kHardIo : os::Error::kNone;
+         };
+         EXPECT_EQ(batch.Write(kCommit), kErrFileWrite);
+         recording.fault = nullptr;
+         move();
+       },
+       true, false},
+      {"a move after a dead mover", leftByADeadMover,
+       [&](PowerCutRecording&) {
+         openById();
+         move();
+       },
+       true, false},
+      {"a Delete after a dead mover", leftByADeadMover,
+       [&](PowerCutRecording&) {
+         openById();
+         remove();
+       },
+       true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    VlxDeleteTree(kStore);
+    os::MakeDirectories(kStore);
+    batch.filter = {};
+    c.setUp();
+    std::set<PowerCutRecording::State> states;
+    {
+      PowerCutRecording recording;
+      c.act(recording);
+      batch.CloseBatchFile();
+      states = recording.States();
+    }
+    std::set<std::string> promised;
+    if (c.mayKeepTheOld) promised.insert(ContentOf(old));
+    for (const std::string& name : Files()) {
+      if (Get(name).flags == 0) promised.insert(ContentOf(Get(name)));
+    }
+
+    std::vector<std::string> broken;
+    for (const PowerCutRecording::State& state : states) {
+      for (const std::string& name : Files()) std::filesystem::remove(os::NativePath(PathOf(name)));
+      for (const auto& [name, content] : state) test::PutFile(PathOf(name), content);
+      const std::string before = Described(state);
+
+      std::vector<std::string> faults;
+      std::vector<std::optional<std::string>> lookUps;
+      for (int lookUp = 0; lookUp < 2; ++lookUp) {
+        Client reader;
+        reader.batch.filter.batchId = 1;
+        const ResultCode result = reader.batch.Find();
+        if (result != kOk && result != LMR_NOT_FOUND) {
+          faults.push_back(os::Format("look-up 0x%x", result));
+        }
+        lookUps.push_back(result == kOk ? std::optional(ContentOf(reader.batch)) : std::nullopt);
+        if (lookUp > 0) break;
+        Client scanner;
+        ResultCode scanned = scanner.batch.Find();
+        for (int count = 0; scanned == kOk; scanned = scanner.batch.Next()) {
+          if (++count > 1) faults.push_back("found twice by a scan");
+          if (ContentOf(scanner.batch) != lookUps.front()) faults.push_back("scanned otherwise");
+        }
+        if (scanned != LMR_NOT_FOUND) faults.push_back(os::Format("scan 0x%x", scanned));
+      }
+      const std::optional<std::string>& found = lookUps.front();
+      if (lookUps.back() != found) faults.push_back("found otherwise by the second look-up");
+      if (found ? !promised.contains(*found) : !c.mayBeGone) {
+        faults.push_back(found ? "found with content that it never had" : "not found");
+      }
+      int live = 0;
+      for (const std::string& name : Files()) {
+        live += ParseBatchName(name) && test::GetFile(PathOf(name)).size() == sizeof(BatchImage) &&
+                (Get(name).flags & BatchImage::kRetired) == 0;
+      }
+      if (live != (found ? 1 : 0)) faults.push_back(os::Format("live in %d files", live));
+      for (const std::string& fault : faults) broken.push_back(fault + " after" + before);
+    }
+    constexpr size_t kShown = 8;
+    broken.resize(std::min(broken.size(), kShown));
+    EXPECT_THAT(broken, IsEmpty()) << "of " << states.size() << " states";
+    test::TakeErrorLog();
+  }
 }
 
 // ---- Two programs

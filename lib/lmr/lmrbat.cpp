@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 
 #include "lib/lmr/batch_name.h"
 #include "lib/lmr/lmrdoccl.h"
@@ -368,12 +369,7 @@ void LmrBatch::SetImage(const BatchImage& image) {
 }
 
 ResultCode LmrBatch::BuildFileName(std::string& name) {
-  return SetRdmError(FormatBatchName({.batchId = record.batchId,
-                                      .queue = block.queue,
-                                      .inError = record.IsInError(block.queue),
-                                      .state = block.state,
-                                      .priority = block.priority},
-                                     name));
+  return SetRdmError(FormatBatchName(NameOf(record, block), name));
 }
 
 // ---- File mode: the scan
@@ -449,13 +445,17 @@ ResultCode LmrBatch::ReadNextMatch(bool waitIfBusy) {
   const BatchStore::OpenOptions options{.waitIfBusy = waitIfBusy,
                                         .followMoves = filter.batchId != 0};
   BatchImage found;
+  // A look-up by id passes over a file that cannot be the batch of its name, such as one that a
+  // power cut left empty, and gives it for the name check only when it finds no other.
+  std::optional<BatchImage> damaged;
+  std::string damagedName;
   for (;;) {
     std::string name;
     if (const os::Error cause = finder_->Next(name); cause != os::Error::kNone) {
       listingFailed_ = true;
       return files.ListingFailed(cause);
     }
-    if (name.empty()) return LMR_NOT_FOUND;
+    if (name.empty()) break;
     if (!ParseBatchName(name)) continue;
     BatchFile file;
     const ResultCode result = files.Open(name, options, file, found);
@@ -463,11 +463,21 @@ ResultCode LmrBatch::ReadNextMatch(bool waitIfBusy) {
     if (result == LMR_NOT_FOUND || result == kErrCorruptBatchFile) continue;
     TARNEL_TRY(result);
     SetImage(found);
-    if (MatchesFilter()) {
-      fileName_ = file.name;
-      return kOk;
+    if (!MatchesFilter()) continue;
+    if (filter.batchId != 0 && !IsBatchOf(found, file.name)) {
+      if (!damaged) {
+        damaged = found;
+        damagedName = file.name;
+      }
+      continue;
     }
+    fileName_ = file.name;
+    return kOk;
   }
+  if (!damaged) return LMR_NOT_FOUND;
+  SetImage(*damaged);
+  fileName_ = damagedName;
+  return kOk;
 }
 
 ResultCode LmrBatch::CheckFileName() {
@@ -554,7 +564,7 @@ ResultCode LmrBatch::FollowMoveRequest() {
 
 ResultCode LmrBatch::DeleteFile() {
   TARNEL_TRY(Require(HoldsCurrentFile(), kErrNotAllowed));
-  return store().Retire(held_, image());
+  return store().Retire(held_);
 }
 
 }  // namespace tarnel
