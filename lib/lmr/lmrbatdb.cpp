@@ -93,6 +93,7 @@ ResultCode LmrDatabase::EnterBatchDatabase(const LmrBatch& batch, BatchLoginFlag
 ResultCode LmrDatabase::ConnectBatchDatabase(BatchLoginFlags flags) {
   if ((flags & kBatchLoginCopyLocal) != 0) {
     TARNEL_TRY(Transfer(batchDirectory_, localDirectory_, BatchFiles::kCopy, &copiedVersions_));
+    TARNEL_TRY(GetVersions(localDirectory_, localVersions_));
   }
   const bool local = (flags & (kBatchLoginCopyLocal | kBatchLoginUseLocal)) != 0;
 
@@ -149,10 +150,13 @@ void LmrDatabase::ReleaseSemaphore() {
 // A program that has the batch's database open would lose what it stores there, and so would one
 // that has stored something there since the local copy was taken: the copy back keeps every other
 // program out of it until the copy has taken its place, and while one is in, or has been, nothing
-// changes, so that the logout can be tried again or given up.
+// changes, so that the logout can be tried again or given up. A copy in which nothing has changed
+// has nothing to bring back, and leaves the batch's database as it is, whoever else has changed it.
 ResultCode LmrDatabase::BatchDatabaseLogout(bool keep) {
   if (!batchConnection_) return kOk;
-  const bool copyBack = copyBack_ && keep;
+  RdmFileVersions local;
+  const bool copyBack =
+      copyBack_ && keep && !(GetVersions(localDirectory_, local) == kOk && local == localVersions_);
   rdm::DirectoryHold batchDirectory;
   if (copyBack) {
     TARNEL_TRY(Finish("BatchDatabaseLogout", HoldBatchDirectory(batchDirectory)));
@@ -182,17 +186,23 @@ ResultCode LmrDatabase::HoldBatchDirectory(rdm::DirectoryHold& hold) {
 // Under the hold, so that nobody can commit between the look and the copy back.
 ResultCode LmrDatabase::CheckUnchangedSinceCopy() {
   RdmFileVersions now;
-  for (const RdmFileInfo& file : kRdmFiles) {
-    if (!file.holdsRecords) continue;
-    RdmFileVersion version;
-    const RdmStatus status = RdmGetFileVersion(os::JoinPath(batchDirectory_, file.name), version);
-    if (status != kRdmOk) return SetRdmError(CopyCode(status), status);
-    now.push_back(version);
-  }
+  TARNEL_TRY(GetVersions(batchDirectory_, now));
   if (now == copiedVersions_) return kOk;
   SetRdmError(kErrBatchDatabaseChanged);
   error_.LogError(batchDirectory_ + " has changed since its local copy was taken");
   return kErrBatchDatabaseChanged;
+}
+
+ResultCode LmrDatabase::GetVersions(std::string_view directory, RdmFileVersions& versions) {
+  versions.clear();
+  for (const RdmFileInfo& file : kRdmFiles) {
+    if (!file.holdsRecords) continue;
+    RdmFileVersion version;
+    const RdmStatus status = RdmGetFileVersion(os::JoinPath(directory, file.name), version);
+    if (status != kRdmOk) return SetRdmError(CopyCode(status), status);
+    versions.push_back(version);
+  }
+  return kOk;
 }
 
 // The batch directory is never written to: a complete new one takes its place, in one step where

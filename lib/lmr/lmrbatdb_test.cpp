@@ -313,6 +313,40 @@ TEST_F(BatchDatabaseTest, TheCopyBackIsRefusedWhenAnotherProgramHasChangedTheBat
   }
 }
 
+// A program that only read its local copy has nothing to copy back, and leaves the batch's
+// database as it is, so that another program's copy back sees no change that was not made.
+TEST_F(BatchDatabaseTest, ACopyBackOfAnUnchangedCopyLeavesTheBatchDatabaseAsItIs) {
+  const auto inodes = [] {
+    std::vector<ino_t> numbers;
+    for (const char* name : {"VODODA.DBD", "TRVBATD1.DAT"}) {
+      struct stat status {};
+      EXPECT_EQ(::stat(os::NativePath(os::JoinPath(kBatchDirectory, name)).c_str(), &status), 0);
+      numbers.push_back(status.st_ino);
+    }
+    return numbers;
+  };
+  const auto reader = [&] {
+    const auto own = test::LoginAs("OTHER1");
+    own->SetLocalDirectory("C:\\LOCAL2");
+    if (own->BatchDatabaseLogin(batch, kBatchLoginCopyLocal) != kOk) return 1;
+    if (test::ReadAll<LmrDocument>(*own).size() != 0) return 2;
+    return own->BatchDatabaseLogout(true) == kOk ? 0 : 3;
+  };
+  Create();
+  const std::vector<ino_t> made = inodes();
+  ASSERT_EQ(test::Process::Fork(reader).Wait(), 0);
+  EXPECT_EQ(inodes(), made);
+
+  ASSERT_EQ(Login(kBatchLoginCopyLocal | kBatchLoginSemaphore), kOk);
+  AddDocument(1);
+  ASSERT_EQ(test::Process::Fork(reader).Wait(), 0);
+  EXPECT_EQ(inodes(), made);
+  EXPECT_EQ(database.BatchDatabaseLogout(true), kOk);
+  EXPECT_EQ(CountDocumentsElsewhere(batch), 1u);
+  EXPECT_THAT(BatchEntries(), ElementsAre("00001A2B"));
+  EXPECT_THAT(test::TakeErrorLog(), IsEmpty());
+}
+
 // Delays the lock that a process takes on the directory `lateDirectory` names, once, and says so.
 std::string lateDirectory;
 
@@ -359,6 +393,7 @@ TEST_F(BatchDatabaseTest, AProgramThatOpensTheBatchDatabaseWhileItIsCopiedBackHo
   // It holds the database that bears the name: nobody else gets in, nor copies back over it.
   EXPECT_EQ(test::LoginAs("READER2")->BatchDatabaseLogin(batch, 0), kErrBatchDatabaseInUse);
   ASSERT_EQ(Login(kBatchLoginCopyLocal), kOk);
+  AddDocument(3);
   EXPECT_EQ(database.BatchDatabaseLogout(true), kErrSharingViolation);
   test::PutFile(commit, "");
   ASSERT_EQ(other.Wait(), 0);

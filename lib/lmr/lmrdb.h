@@ -172,6 +172,8 @@ class LmrDatabase {
   ResultCode PrepareTarget(std::string_view target, BatchFiles batchFiles);
   ResultCode CopyFileSet(std::string_view source, std::string_view target, BatchFiles batchFiles,
                          RdmFileVersions* copied);
+  // Of the files that hold records in `directory`.
+  ResultCode GetVersions(std::string_view directory, RdmFileVersions& versions);
   ResultCode Count(CounterOperation operation, uint32_t& found, uint32_t newValue = 0);
 
   VlxError error_;
@@ -198,6 +200,7 @@ class LmrDatabase {
   os::File semaphore_;
   bool copyBack_ = false;           // The private database is a local copy.
   RdmFileVersions copiedVersions_;  // What the batch directory held when the copy was taken.
+  RdmFileVersions localVersions_;   // What the copy held then.
 };
 
 }  // namespace tarnel
