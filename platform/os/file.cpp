@@ -178,19 +178,19 @@ Error File::CreateUnnamed(Share share) {
 Error File::TakeName() {
   if (!IsOpen() || hiddenName_.empty()) return Error::kInvalidHandle;
   TARNEL_TRY(InjectedFault(Operation::kRename, path_, descriptor_.get()));
-  // Another program may make the name between the look and the rename, and remove it again.
+  // Another program may make the name between the two steps, and remove it again.
   constexpr int kRounds = 100;
   for (int round = 0; round < kRounds; ++round) {
+    if (RenameWithoutReplacing(hiddenName_.native(), unnamedTarget_) == 0) {
+      hiddenName_.Forget();
+      return Error::kNone;
+    }
+    if (errno != EEXIST) return ErrorFromErrno(errno);
     File replaced;
     const Error held = replaced.Open(unnamedTarget_, Access::kRead, Share::kExclusive);
-    if (held == Error::kNone) {
-      TARNEL_TRY(Check(::rename(hiddenName_.native().c_str(), unnamedTarget_.c_str())));
-    } else if (held != Error::kFileNotFound) {
-      return held;
-    } else if (RenameWithoutReplacing(hiddenName_.native(), unnamedTarget_) != 0) {
-      if (errno == EEXIST) continue;
-      return ErrorFromErrno(errno);
-    }
+    if (held == Error::kFileNotFound) continue;
+    TARNEL_TRY(held);
+    TARNEL_TRY(Check(::rename(hiddenName_.native().c_str(), unnamedTarget_.c_str())));
     hiddenName_.Forget();
     return Error::kNone;
   }
