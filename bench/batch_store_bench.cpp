@@ -76,15 +76,15 @@ bool Lock(const os::Descriptor& file) {
 }
 
 // What adding a file takes at the least: a look at the directory for the name in another case, and
-// a file that is held before it gets its name.
+// a file that is held, written and on the disk before it gets its name.
 bool AddBare(const std::string& directory, const BatchImage& image) {
   bool taken = false;
   List(directory, [&](const char* name) { taken |= ::strcasecmp(name, kNewName.data()) == 0; });
   const std::string hidden = directory + "/.new";
   const std::string named = directory + '/' + std::string(kNewName);
   const os::Descriptor file(::open(hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  return !taken && Lock(file) && ::rename(hidden.c_str(), named.c_str()) == 0 &&
-         ::pwrite(file.get(), &image, sizeof image, 0) == sizeof image;
+  return !taken && Lock(file) && ::pwrite(file.get(), &image, sizeof image, 0) == sizeof image &&
+         ::fsync(file.get()) == 0 && ::rename(hidden.c_str(), named.c_str()) == 0;
 }
 
 // Each adds the new batch, which is then removed again, so that the directory stays as it is.
@@ -153,12 +153,13 @@ int main() {
   };
   // The last two targets keep each within 1.1 times and twice what it cost before the sweep of
   // hidden files and the search for pending ones came in, when the ratios were 1.04 and 1.56
-  // (medians of six runs).
+  // (medians of six runs). Since a new file is on the disk before it takes its name, the add's
+  // baseline syncs it as well.
   return bench::MeasureRatios(
       {{"scan of 10,000 batch files / list, open, read, close", 2.0,
         bench::Scans([&] { return bench::Scan(batch); }),
         bench::Scans([&] { return bench::ScanBare(store); })},
-       {"add to 10,000 batch files / list, create, lock, rename, write", 1.14,
+       {"add to 10,000 batch files / list, create, lock, write, sync, mv", 1.14,
         bench::Adds(add, store), bench::Adds([&] { return bench::AddBare(store, image); }, store)},
        {"retire 1 of 10,000 batch files / open, lock, read, mark, unlink", 3.1,
         bench::Removals(remove, store, image),
