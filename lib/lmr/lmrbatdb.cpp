@@ -49,6 +49,18 @@ ResultCode CopyCode(RdmStatus status) {
   }
 }
 
+// Of the files that hold records in `directory`.
+RdmStatus GetVersions(std::string_view directory, std::vector<RdmFileVersion>& versions) {
+  versions.clear();
+  for (const RdmFileInfo& file : kRdmFiles) {
+    if (!file.holdsRecords) continue;
+    RdmFileVersion version;
+    TARNEL_TRY(RdmGetFileVersion(os::JoinPath(directory, file.name), version));
+    versions.push_back(version);
+  }
+  return kRdmOk;
+}
+
 void RemoveCopy(std::string_view target, BatchFiles batchFiles) {
   if (batchFiles == BatchFiles::kEmpty) {
     VlxDeleteTree(target);
@@ -93,7 +105,8 @@ ResultCode LmrDatabase::EnterBatchDatabase(const LmrBatch& batch, BatchLoginFlag
 ResultCode LmrDatabase::ConnectBatchDatabase(BatchLoginFlags flags) {
   if ((flags & kBatchLoginCopyLocal) != 0) {
     TARNEL_TRY(Transfer(batchDirectory_, localDirectory_, BatchFiles::kCopy, &copiedVersions_));
-    TARNEL_TRY(GetVersions(localDirectory_, localVersions_));
+    const RdmStatus status = GetVersions(localDirectory_, localVersions_);
+    if (status != kRdmOk) return SetRdmError(CopyCode(status), status);
   }
   const bool local = (flags & (kBatchLoginCopyLocal | kBatchLoginUseLocal)) != 0;
 
@@ -155,8 +168,8 @@ void LmrDatabase::ReleaseSemaphore() {
 ResultCode LmrDatabase::BatchDatabaseLogout(bool keep) {
   if (!batchConnection_) return kOk;
   RdmFileVersions local;
-  const bool copyBack =
-      copyBack_ && keep && !(GetVersions(localDirectory_, local) == kOk && local == localVersions_);
+  const bool copyBack = copyBack_ && keep &&
+                        !(GetVersions(localDirectory_, local) == kRdmOk && local == localVersions_);
   rdm::DirectoryHold batchDirectory;
   if (copyBack) {
     TARNEL_TRY(Finish("BatchDatabaseLogout", HoldBatchDirectory(batchDirectory)));
@@ -186,23 +199,12 @@ ResultCode LmrDatabase::HoldBatchDirectory(rdm::DirectoryHold& hold) {
 // Under the hold, so that nobody can commit between the look and the copy back.
 ResultCode LmrDatabase::CheckUnchangedSinceCopy() {
   RdmFileVersions now;
-  TARNEL_TRY(GetVersions(batchDirectory_, now));
+  const RdmStatus status = GetVersions(batchDirectory_, now);
+  if (status != kRdmOk) return SetRdmError(CopyCode(status), status);
   if (now == copiedVersions_) return kOk;
   SetRdmError(kErrBatchDatabaseChanged);
   error_.LogError(batchDirectory_ + " has changed since its local copy was taken");
   return kErrBatchDatabaseChanged;
-}
-
-ResultCode LmrDatabase::GetVersions(std::string_view directory, RdmFileVersions& versions) {
-  versions.clear();
-  for (const RdmFileInfo& file : kRdmFiles) {
-    if (!file.holdsRecords) continue;
-    RdmFileVersion version;
-    const RdmStatus status = RdmGetFileVersion(os::JoinPath(directory, file.name), version);
-    if (status != kRdmOk) return SetRdmError(CopyCode(status), status);
-    versions.push_back(version);
-  }
-  return kOk;
 }
 
 // The batch directory is never written to: a complete new one takes its place, in one step where

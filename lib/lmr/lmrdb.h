@@ -172,8 +172,6 @@ class LmrDatabase {
   ResultCode PrepareTarget(std::string_view target, BatchFiles batchFiles);
   ResultCode CopyFileSet(std::string_view source, std::string_view target, BatchFiles batchFiles,
                          RdmFileVersions* copied);
-  // Of the files that hold records in `directory`.
-  ResultCode GetVersions(std::string_view directory, RdmFileVersions& versions);
   ResultCode Count(CounterOperation operation, uint32_t& found, uint32_t newValue = 0);
 
   VlxError error_;
