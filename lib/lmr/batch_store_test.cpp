@@ -646,8 +646,9 @@ class PowerCutRecording {
       if (operation != os::Operation::kSync || error != os::Error::kNone) return error;
       struct stat status {};
       if (file == os::kNoFile) {
-        if (os::NativePath(path) == os::NativePath(kStore))
+        if (os::NativePath(path) == os::NativePath(kStore)) {
           steps_.push_back({Step::kSyncDirectory});
+        }
       } else if (::fstat(file, &status) == 0 && files_.contains(status.st_ino)) {
         steps_.push_back({Step::kSyncFile, {}, files_.at(status.st_ino)});
       }
@@ -705,6 +706,7 @@ class PowerCutRecording {
     std::map<std::string, FileId> names = initialNames_;
     std::map<FileId, std::string> contents = initial_;
     std::vector<const Step*> pending;
+    const auto always = [] { return true; };
     const auto apply = [&](const Step& step, const std::function<bool()>& keep,
                            std::map<std::string, FileId>& toNames,
                            std::map<FileId, std::string>& toContents) {
@@ -738,8 +740,7 @@ class PowerCutRecording {
                                 ? done->kind == Step::kNames
                                 : done->file == step.file && done->kind == Step::kWrite;
         if (synced) {
-          apply(
-              *done, [] { return true; }, names, contents);
+          apply(*done, always, names, contents);
           if (done->kind == Step::kWrite) contents[done->file].resize(done->length);
         }
         return synced;
@@ -763,10 +764,8 @@ class PowerCutRecording {
       std::map<FileId, std::string> cutContents = contents;
       for (const Step* step : pending) apply(*step, keep, cutNames, cutContents);
       for (const auto& [file, length] : lengths) {
-        if (keep())
-          cutContents[file].resize(length);
-        else
-          cutContents[file].resize(contents.contains(file) ? contents.at(file).size() : 0);
+        const size_t old = contents.contains(file) ? contents.at(file).size() : 0;
+        cutContents[file].resize(keep() ? length : old);
       }
       State state;
       for (const auto& [name, file] : cutNames) {
