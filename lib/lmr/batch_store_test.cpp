@@ -826,6 +826,9 @@ TEST_F(BatchStoreTest, APowerCutAtAnyMomentOfAChangeLeavesTheBatchWholeInOneFile
   marked.flags = BatchImage::kMoving;
   BatchImage left = filled(Sample(1, 3));  // ... after it wrote the new file, to Release.
   left.flags = BatchImage::kRetired | BatchImage::kPending;
+  BatchImage deleted = Sample(1);  // Whose removal failed.
+  std::ranges::fill(os::WritableBytesOf(deleted.release), std::byte{'d'});
+  deleted.flags = BatchImage::kRetired;
   const auto held = [&] { PutAndHold("00000001.SRN", old); };
   const auto leftByADeadMover = [&] {
     Put("00000001.SRN", marked);
@@ -841,6 +844,10 @@ TEST_F(BatchStoreTest, APowerCutAtAnyMomentOfAChangeLeavesTheBatchWholeInOneFile
     EXPECT_EQ(batch.Write(kCommit), kOk);
   };
   const auto remove = [&] { EXPECT_EQ(batch.Delete(kCommit), kOk); };
+  const auto add = [&] {
+    Take(batch, old);
+    EXPECT_EQ(batch.Add(kCommit), kOk);
+  };
 
   struct Case {
     const char* change;
@@ -850,12 +857,9 @@ TEST_F(BatchStoreTest, APowerCutAtAnyMomentOfAChangeLeavesTheBatchWholeInOneFile
     bool mayBeGone;
   };
   const Case cases[] = {
-      {"an add", [] {},
-       [&](PowerCutRecording&) {
-         Take(batch, old);
-         EXPECT_EQ(batch.Add(kCommit), kOk);
-       },
-       false, true},
+      {"an add", [] {}, [&](PowerCutRecording&) { add(); }, false, true},
+      {"an add in place of a retired file", [&] { Put("00000001.SRN", deleted); },
+       [&](PowerCutRecording&) { add(); }, false, true},
       {"a move", held, [&](PowerCutRecording&) { move(); }, true, false},
       {"a Delete", held, [&](PowerCutRecording&) { remove(); }, true, true},
       {"a move after a failed move", held,
