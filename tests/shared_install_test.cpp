@@ -2,12 +2,16 @@
 // the default umask.
 #include <grp.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "apps/lockview/console.h"
 #include "lib/lmr/lmrbat.h"
@@ -22,6 +26,7 @@
 #include "platform/os/text.h"
 #include "platform/rdm/lock_socket.h"
 #include "platform/rdm/protocol.h"
+#include "platform/rdm/test_client.h"
 #include "platform/release/rsetup.h"
 #include "tests/support/process.h"
 #include "tests/support/records.h"
@@ -121,6 +126,12 @@ test::Process StartAs(const std::string& user, std::vector<std::string> argument
 }
 
 bool ManagerAnswers() { return rdm::ConnectTo(kRdmDefaultLockMgr).valid(); }
+
+// Whether a lock manager started by hand listens, rather than ends.
+bool Listens(test::Process& manager) {
+  test::WaitUntil([&] { return ManagerAnswers() || !manager.IsRunning(); });
+  return ManagerAnswers();
+}
 
 // A user's day: a line in the error log, a record, a batch, a number and an INI change. Prints each
 // step, and then the texts of the boxes shown.
@@ -333,17 +344,12 @@ TEST_F(SharedInstallTest, WhereAllMayWriteTheRootEachWritesWhatOthersMadeAndRepl
   // The lock manager that the installation started ends after its last user.
   ASSERT_TRUE(test::WaitUntil([] { return !ManagerAnswers(); }));
 
-  // Whether a lock manager started by hand listens, rather than ends.
-  const auto listens = [](test::Process& manager) {
-    test::WaitUntil([&] { return ManagerAnswers() || !manager.IsRunning(); });
-    return ManagerAnswers();
-  };
   const auto kill = [](test::Process& manager) {
     manager.Signal(SIGKILL);
     manager.Wait();
   };
   test::Process killed = StartAs(first, {"lockmgr"});
-  ASSERT_TRUE(listens(killed)) << killed.Output();
+  ASSERT_TRUE(Listens(killed)) << killed.Output();
   kill(killed);
   ASSERT_TRUE(std::filesystem::exists(os::RunDirectory() + "/locks-lockmgr"));
 
@@ -358,20 +364,20 @@ TEST_F(SharedInstallTest, WhereAllMayWriteTheRootEachWritesWhatOthersMadeAndRepl
 
   // "Already running" means one that answers.
   test::Process running = StartAs(second, {"lockmgr"});
-  ASSERT_TRUE(listens(running)) << running.Output();
+  ASSERT_TRUE(Listens(running)) << running.Output();
   test::Process again = StartAs(first, {"lockmgr"});
   EXPECT_EQ(again.Wait(), 1);
   EXPECT_THAT(again.Output(), HasSubstr("lockmgr: already running in"));
   kill(running);
   test::Process next = StartAs(first, {"lockmgr"});
-  EXPECT_TRUE(listens(next)) << next.Output();
+  EXPECT_TRUE(Listens(next)) << next.Output();
   next.Signal(SIGTERM);
   EXPECT_EQ(next.Wait(), 0);
 
   // Where another's socket cannot be removed, as from the sticky run directory of an earlier
   // version, a lock manager says why it cannot listen.
   test::Process stale = StartAs(first, {"lockmgr"});
-  ASSERT_TRUE(listens(stale)) << stale.Output();
+  ASSERT_TRUE(Listens(stale)) << stale.Output();
   kill(stale);
   const std::string run = os::RunDirectory();
   ASSERT_EQ(::chown(run.c_str(), 0, 0), 0);
@@ -494,6 +500,192 @@ TEST_F(SharedInstallTest, AFolderThatAUserMayNotListIsNoEmptyOne) {
   EXPECT_EQ(read.Wait(), 0);
   EXPECT_EQ(read.Output(), "NOTES.TXT 0\nnotes.txt 5\n");
   test::StopLockManager();
+}
+
+// Listening sockets, as the kernel lists them: those bound to a name keep it after it is removed.
+constexpr unsigned kListening = 0x10000;  // __SO_ACCEPTCON
+
+int ListenersOn(const std::string& name) {
+  std::ifstream table("/proc/net/unix");
+  std::string line;
+  std::getline(table, line);  // The heading.
+  int listeners = 0;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, references, protocol, flags, type, state, inode, path;
+    fields >> slot >> references >> protocol >> flags >> type >> state >> inode >> std::ws;
+    std::getline(fields, path);
+    if (path == name && (std::stoul(flags, nullptr, 16) & kListening) != 0) ++listeners;
+  }
+  return listeners;
+}
+
+// Watches for as long as it runs, and prints each new most of listeners on `name` at once.
+test::Process WatchListeners(const std::string& name) {
+  return test::Process::Fork([=] {
+    int most = 0;
+    const auto end = std::chrono::steady_clock::now() + 10 * test::kPatience;
+    while (std::chrono::steady_clock::now() < end) {
+      if (const int listeners = ListenersOn(name); listeners > most) {
+        most = listeners;
+        std::printf("%d\n", most);
+        std::fflush(stdout);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+  });
+}
+
+int MostListeners(test::Process& watch) {
+  watch.Signal(SIGKILL);
+  watch.Wait();
+  const std::string output = watch.Output();
+  const std::vector<std::string_view> lines = os::SplitLines(output);
+  return lines.empty() ? 0 : os::ParseNumber<int>(lines.back()).value_or(-1);
+}
+
+// Connects to the lock manager and gives up at once, over and over, until its queue of connections
+// is full, as a program does that is stopped in its turn. 0 then.
+int FillQueue() {
+  constexpr int kMostConnections = 1 << 17;
+  const os::SocketPath path(rdm::SocketName(kRdmDefaultLockMgr));
+  for (int connection = 0; connection < kMostConnections; ++connection) {
+    const os::Descriptor socket(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK, 0));
+    if (::connect(socket.get(), path.address(), path.size()) == 0) continue;
+    std::printf("%d connections, then errno %d\n", connection, errno);
+    return errno == EAGAIN ? 0 : 1;
+  }
+  return 1;
+}
+
+// Logs in as `user` on a clock that does not wait, and prints the status and how long it waited.
+int LogIn(std::string_view user) {
+  test::FakeClock clock;
+  test::EngineClient client;
+  const RdmStatus status = client.Open(user);
+  std::printf("%d %lld\n", status, static_cast<long long>(clock.slept.count()));
+  return 0;
+}
+
+constexpr RdmRecordType kCountedType = kRecScannerProfile;  // a type that nothing else uses
+constexpr int kCountsEach = 500;
+
+// Adds 1 to the value of the one record of kCountedType, in a transaction of its own under its
+// write lock, making the record where there is none.
+RdmStatus AddOne(test::EngineClient& client) {
+  TARNEL_TRY(client.BeginWriting(kCountedType));
+  test::Numbers numbers;
+  const RdmStatus found = client.ReadFirst(kCountedType, numbers);
+  if (found == kRdmNotFound) {
+    TARNEL_TRY(client.Create(kCountedType, {0, 1}));
+  } else {
+    TARNEL_TRY(found);
+    TARNEL_TRY(client.Write(kCountedType, {numbers.key, numbers.value + 1}));
+  }
+  return client.Commit();
+}
+
+// Logs in as `user`, waits for the file `go`, and then adds 1 kCountsEach times, trying again what
+// failed. Prints "login" and its status, then how many it added.
+int Count(std::string_view user, const std::string& go) {
+  test::EngineClient client;
+  const RdmStatus login = client.Open(user);
+  std::printf("login %d\n", login);
+  std::fflush(stdout);
+  if (login != kRdmOk || RdmSetting109(test::EngineClient::kLongWaitMs, client.task) != kRdmOk) {
+    return 1;
+  }
+  test::WaitUntil([&] { return std::filesystem::exists(go); }, 4 * test::kPatience);
+  int added = 0;
+  for (int attempt = 0; added < kCountsEach && attempt < 10 * kCountsEach; ++attempt) {
+    if (AddOne(client) == kRdmOk) {
+      ++added;
+    } else {
+      RdmAbortTransaction(client.task);
+    }
+  }
+  std::printf("added %d\n", added);
+  return 0;
+}
+
+// The value of the counted record, as `user` reads it, or -1.
+int32_t CountOf(const std::string& user) {
+  test::Process reader = RunAs(user, [] {
+    test::EngineClient client;
+    test::Numbers numbers{.value = -1};
+    if (client.Open("READER") == kRdmOk) client.ReadFirst(kCountedType, numbers);
+    std::printf("%d", numbers.value);
+    return 0;
+  });
+  reader.Wait();
+  return os::ParseNumber<int32_t>(reader.Output()).value_or(-1);
+}
+
+// The status with which a program of Count logged in, once it has.
+std::string LoginOf(test::Process& counter) {
+  test::WaitUntil([&] { return counter.Output().find('\n') != std::string::npos; });
+  const std::string output = counter.Output();
+  return output.substr(0, output.find('\n'));
+}
+
+// Starts `user`'s program of Count beside `early`, which has logged in, sets both off, and expects
+// that nothing that either added is lost.
+void CountBeside(test::Process& early, const std::string& user, const std::string& go) {
+  test::Process late = RunAs(user, [&] { return Count("COUNT2", go); });
+  ASSERT_EQ(LoginOf(late), "login 0");
+  ASSERT_TRUE(std::ofstream(go).good());
+  for (test::Process* counter : {&early, &late}) {
+    EXPECT_EQ(counter->Wait(), 0);
+    EXPECT_THAT(counter->Output(), HasSubstr(os::Format("added %d\n", kCountsEach)));
+  }
+  EXPECT_EQ(CountOf(user), 2 * kCountsEach);
+}
+
+// What a user's program may lose here: updates counted under two lock managers at once.
+TEST_F(SharedInstallTest, AStoppedLockManagerWithItsQueueFullKeepsItsPlaceAndCountsStayExact) {
+  Users users(Name("stop"));
+  ASSERT_TRUE(users.made());
+  const std::string first = Name("j");
+  const std::string second = Name("k");
+  ASSERT_TRUE(users.Add(first, Users::Member::kAlso));
+  ASSERT_TRUE(users.Add(second, Users::Member::kAlso));
+  ASSERT_NE(Install(users.GroupId(), 02770, first), 0);
+
+  const std::string run = os::RunDirectory();
+  const std::string name = run + "/locks-lockmgr";
+  // The lock manager that the installation started ends after its last user.
+  ASSERT_TRUE(test::WaitUntil([] { return !ManagerAnswers(); }));
+  test::Process watch = WatchListeners(name);
+  test::Process manager = StartAs(first, {"lockmgr"});
+  ASSERT_TRUE(Listens(manager)) << manager.Output();
+  const std::string go = root.path() + "/go";
+  test::Process early = RunAs(first, [&] { return Count("COUNT1", go); });
+  ASSERT_EQ(LoginOf(early), "login 0");
+
+  manager.Signal(SIGSTOP);
+  test::Process filler = RunAs(second, FillQueue);
+  ASSERT_EQ(filler.Wait(), 0) << filler.Output();
+
+  // Another user's program waits for it as long as for an answer, and then gives up without
+  // starting another; so does a lock manager started by hand, and says why.
+  test::Process refused = RunAs(second, [] { return LogIn("WS2"); });
+  ASSERT_EQ(refused.Wait(), 0);
+  const os::Milliseconds patience = rdm::kManagerPatience;
+  EXPECT_EQ(refused.Output(),
+            os::Format("%d %lld\n", kRdmNoLockManager, static_cast<long long>(patience.count())));
+  test::Process byHand = StartAs(second, {"lockmgr"});
+  EXPECT_EQ(byHand.Wait(), rdm::kManagerCannotListen);
+  EXPECT_THAT(byHand.Output(), HasSubstr("lockmgr: cannot listen in " + run +
+                                         ": a lock manager is running but does not answer"));
+
+  // Once it goes on, it serves both users' programs, and nothing that either counted is lost.
+  manager.Signal(SIGCONT);
+  CountBeside(early, second, go);
+  EXPECT_EQ(MostListeners(watch), 1);
+  manager.Signal(SIGTERM);
+  EXPECT_EQ(manager.Wait(), 0);
+  EXPECT_FALSE(std::filesystem::exists(name));
 }
 
 }  // namespace

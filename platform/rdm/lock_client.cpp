@@ -55,23 +55,35 @@ bool StartManager(std::string_view manager) {
 }  // namespace
 
 RdmStatus LockClient::Login(std::string_view manager, const LoginRequest& request) {
-  RdmStatus status = LoginIfRunning(manager, request);
+  Reach reach = Reach::kConnected;
+  RdmStatus status = TryLogin(manager, request, reach);
   bool worthATry = true;
-  for (int attempt = 0; status == kRdmNoLockManager && worthATry && attempt < kStartAttempts;
+  // Only proof that nobody listens lets a task start one: a lock manager that lives and does not
+  // answer keeps its users' locks until it goes on, and a second one would grant them again.
+  for (int attempt = 0; status == kRdmNoLockManager && reach != Reach::kSilent && worthATry &&
+                        attempt < kStartAttempts;
        ++attempt) {
-    worthATry = StartManager(manager);
-    status = LoginIfRunning(manager, request);
+    // One that hung up may be ending: the next look tells.
+    if (reach == Reach::kNobody) worthATry = StartManager(manager);
+    status = TryLogin(manager, request, reach);
   }
   return status;
 }
 
 RdmStatus LockClient::LoginIfRunning(std::string_view manager, const LoginRequest& request) {
+  Reach reach = Reach::kConnected;
+  return TryLogin(manager, request, reach);
+}
+
+RdmStatus LockClient::TryLogin(std::string_view manager, const LoginRequest& request,
+                               Reach& reach) {
   Logout();
+  socket_ = ConnectTo(manager, reach);
   // A manager that this user may not reach, none that this user starts would let in either.
-  bool refused = false;
-  socket_ = ConnectTo(manager, refused);
-  if (refused) return kRdmAccessDenied;
-  const RdmStatus status = Exchange(kLogin, os::BytesOf(request));
+  if (reach == Reach::kForbidden) return kRdmAccessDenied;
+  bool unanswered = false;
+  const RdmStatus status = Ask(kLogin, os::BytesOf(request), {}, {}, unanswered);
+  if (unanswered) reach = Reach::kSilent;
   if (status != kRdmOk) Disconnect();
   return status == kRdmConnectionLost ? kRdmNoLockManager : status;
 }
@@ -99,6 +111,13 @@ RdmStatus LockClient::State() {
 
 RdmStatus LockClient::Exchange(uint16_t type, std::span<const std::byte> request,
                                std::span<std::byte> reply, std::chrono::milliseconds delay) {
+  bool unanswered = false;
+  return Ask(type, request, reply, delay, unanswered);
+}
+
+RdmStatus LockClient::Ask(uint16_t type, std::span<const std::byte> request,
+                          std::span<std::byte> reply, std::chrono::milliseconds delay,
+                          bool& unanswered) {
   if (!socket_.valid()) return kRdmConnectionLost;
   if (sizeof type + request.size() > kMaxRequest) return kRdmBadMessage;
   Packet packet;
@@ -106,7 +125,9 @@ RdmStatus LockClient::Exchange(uint16_t type, std::span<const std::byte> request
   AppendBytes(packet, request);
   const ssize_t sent = os::Uninterrupted(
       [&] { return ::send(socket_.get(), packet.data(), packet.size(), MSG_NOSIGNAL); });
-  if (sent != std::ssize(packet) || !AwaitInput(delay + kManagerPatience)) return Disconnect();
+  if (sent != std::ssize(packet)) return Disconnect();
+  unanswered = !AwaitInput(delay + kManagerPatience);
+  if (unanswered) return Disconnect();
 
   RdmStatus status = kRdmOk;
   std::array<iovec, 2> parts = {{{&status, sizeof status}, {reply.data(), reply.size()}}};

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/os/descriptor.h"
+#include "platform/rdm/lock_socket.h"
 #include "platform/rdm/protocol.h"
 #include "platform/rdm/status.h"
 
@@ -21,7 +22,8 @@ class LockClient {
   LockClient& operator=(const LockClient&) = delete;
   ~LockClient() { Logout(); }
 
-  // Starts the lock manager when it does not run.
+  // Starts the lock manager when nobody listens on its name. One that lives and does not answer, as
+  // a stopped one, keeps its place: after kManagerPatience this answers kRdmNoLockManager.
   RdmStatus Login(std::string_view manager, const LoginRequest& request);
 
   // kRdmNoLockManager when it does not run, kRdmAccessDenied when this user may not reach it.
@@ -38,6 +40,12 @@ class LockClient {
                      std::span<std::byte> reply = {}, std::chrono::milliseconds delay = {});
 
  private:
+  // As LoginIfRunning, and tells what it found of the lock manager. One that leaves the login
+  // unanswered is silent.
+  RdmStatus TryLogin(std::string_view manager, const LoginRequest& request, Reach& reach);
+  // As Exchange, and tells whether a lost connection is one that the lock manager left unanswered.
+  RdmStatus Ask(uint16_t type, std::span<const std::byte> request, std::span<std::byte> reply,
+                std::chrono::milliseconds delay, bool& unanswered);
   bool AwaitInput(std::chrono::milliseconds timeout) const;
   RdmStatus Disconnect();
 

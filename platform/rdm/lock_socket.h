@@ -17,13 +17,26 @@ bool IsManagerName(std::string_view name);
 
 std::string SocketName(std::string_view manager);
 
-// Not valid when no lock manager of that name listens, or when this user may not reach it: then
-// `refused` is set, as the run directory or the socket is closed to them.
-os::Descriptor ConnectTo(std::string_view manager, bool& refused);
+// What a connection to a lock manager's name found.
+enum class Reach {
+  kConnected,
+  // Refused, or no name at all: the only proof that nobody listens, and so that the name is free.
+  kNobody,
+  // This user may not reach it: the run directory or the socket is closed to them.
+  kForbidden,
+  // One that lives takes no connection, being stopped or too busy, or the connection failed in a
+  // way that proves nothing: the name is not free.
+  kSilent,
+};
+
+// Waits through the clock, up to `patience`, while the lock manager's queue of connections is
+// full. Valid only when `reach` is kConnected.
+os::Descriptor ConnectTo(std::string_view manager, Reach& reach,
+                         std::chrono::milliseconds patience = kManagerPatience);
 
 inline os::Descriptor ConnectTo(std::string_view manager) {
-  bool refused = false;
-  return ConnectTo(manager, refused);
+  Reach reach = Reach::kConnected;
+  return ConnectTo(manager, reach);
 }
 
 }  // namespace tarnel::rdm

@@ -3,7 +3,8 @@
 // Started by hand, it runs until it is told to end. With --on-demand, as the engine starts it, it
 // leaves the foreground as soon as it listens, and ends shortly after its last user. It ends with 1
 // when another lock manager of the name answers, with kManagerCannotListen when it cannot listen
-// for another reason, which it prints.
+// for another reason, which it prints: one that lives and does not answer, as a stopped one, keeps
+// its place.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,6 +57,8 @@ std::string Reason(os::Error error) {
       return "a directory on its way is missing";
     case os::Error::kSharingViolation:
       return "another program holds the run directory";
+    case os::Error::kLockViolation:
+      return "a lock manager is running but does not answer";
     case os::Error::kDiskFull:
       return "the disk is full";
     default:

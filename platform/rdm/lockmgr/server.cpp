@@ -41,6 +41,13 @@ os::Descriptor CatchTermination() {
   return os::Descriptor(::signalfd(-1, &signals, SFD_CLOEXEC));
 }
 
+// Programs that bind or remove the name take turns in the run directory.
+os::Error TakeRunTurn(os::Descriptor& turn) {
+  turn = os::Descriptor(::open(os::RunDirectory().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  TARNEL_TRY(os::Check(turn.get()));
+  return os::TakeTurn(turn);
+}
+
 }  // namespace
 
 // The name goes while we still listen, so it cannot be a successor's.
@@ -54,13 +61,21 @@ os::Error Server::Listen() {
   TARNEL_TRY(os::MakeRunDirectory());
 
   // Lock managers that start together take turns to see whether the name is left by a dead one.
-  const os::Descriptor turn(::open(os::RunDirectory().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  TARNEL_TRY(os::Check(turn.get()));
-  TARNEL_TRY(os::TakeTurn(turn));
-  bool refused = false;
-  if (ConnectTo(name_, refused).valid()) return os::Error::kFileExists;
-  // One that this user may not reach may live: its name stays.
-  if (refused) return os::Error::kAccessDenied;
+  os::Descriptor turn;
+  TARNEL_TRY(TakeRunTurn(turn));
+  // Only proof that nobody listens frees the name. A full queue is enough to tell that one lives.
+  Reach reach = Reach::kConnected;
+  ConnectTo(name_, reach, {});
+  switch (reach) {
+    case Reach::kConnected:
+      return os::Error::kFileExists;
+    case Reach::kForbidden:
+      return os::Error::kAccessDenied;  // One that this user may not reach may live.
+    case Reach::kSilent:
+      return os::Error::kLockViolation;
+    case Reach::kNobody:
+      break;
+  }
 
   listener_ = os::Descriptor(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   os::SocketPath path(SocketName(name_));

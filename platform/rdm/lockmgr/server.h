@@ -26,7 +26,8 @@ class Server {
   Server& operator=(const Server&) = delete;
   ~Server();
 
-  // kFileExists when another lock manager of this name answers. Takes the place of a dead one,
+  // kFileExists when another lock manager of this name answers, kLockViolation when one lives
+  // that takes no connection, as a stopped one with its queue full. Takes the place of a dead one,
   // whoever ran it. Waits for the turn of other lock managers that start only so long, and then
   // answers kSharingViolation.
   os::Error Listen();
