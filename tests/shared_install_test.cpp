@@ -688,5 +688,48 @@ TEST_F(SharedInstallTest, AStoppedLockManagerWithItsQueueFullKeepsItsPlaceAndCou
   EXPECT_FALSE(std::filesystem::exists(name));
 }
 
+// The device and inode that a name holds, or nothing.
+std::optional<std::pair<dev_t, ino_t>> FileAt(const std::string& name) {
+  struct stat status {};
+  if (::lstat(name.c_str(), &status) != 0) return std::nullopt;
+  return std::pair(status.st_dev, status.st_ino);
+}
+
+// However a successor came to have the name while the first lived, the first's end leaves it.
+TEST_F(SharedInstallTest, ALockManagerThatEndsLeavesTheNameOfItsSuccessor) {
+  Users users(Name("next"));
+  ASSERT_TRUE(users.made());
+  const std::string first = Name("m");
+  const std::string second = Name("n");
+  ASSERT_TRUE(users.Add(first, Users::Member::kPrimarily));
+  ASSERT_TRUE(users.Add(second, Users::Member::kPrimarily));
+  ASSERT_NE(Install(0, 0777, first), 0);
+  ASSERT_TRUE(test::WaitUntil([] { return !ManagerAnswers(); }));
+
+  const std::string name = os::RunDirectory() + "/locks-lockmgr";
+  test::Process ending = StartAs(first, {"lockmgr"});
+  ASSERT_TRUE(Listens(ending)) << ending.Output();
+  // As one does who clears the run directory by hand.
+  ASSERT_EQ(::unlink(name.c_str()), 0);
+  test::Process successor = StartAs(second, {"lockmgr"});
+  ASSERT_TRUE(Listens(successor)) << successor.Output();
+  const auto successors = FileAt(name);
+  const std::string go = root.path() + "/go";
+  test::Process early = RunAs(first, [&] { return Count("COUNT1", go); });
+  ASSERT_EQ(LoginOf(early), "login 0");
+
+  ending.Signal(SIGTERM);
+  EXPECT_EQ(ending.Wait(), 0);
+  EXPECT_EQ(FileAt(name), successors);
+  test::Process watch = WatchListeners(name);
+  CountBeside(early, second, go);
+  EXPECT_EQ(MostListeners(watch), 1);
+
+  successor.Signal(SIGTERM);
+  EXPECT_EQ(successor.Wait(), 0);
+  EXPECT_FALSE(FileAt(name));
+  test::StopLockManager();
+}
+
 }  // namespace
 }  // namespace tarnel

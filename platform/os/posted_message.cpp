@@ -28,7 +28,7 @@ void PostMessage(WindowHandle window, const PostedMessage& message) {
 }
 
 MessageWindow::~MessageWindow() {
-  if (path_) path_->Unlink();
+  if (path_) path_->UnlinkBound();
 }
 
 Error MessageWindow::Create() {

@@ -47,14 +47,26 @@ SocketPath::SocketPath(std::string_view name) {
   FillField(address_.sun_path, path.append("/").append(name));
 }
 
-Error SocketPath::Bind(const Descriptor& socket) const {
+Error SocketPath::Bind(const Descriptor& socket) {
   TARNEL_TRY(Check(::bind(socket.get(), address(), size())));
-  return Check(::chmod(address_.sun_path, DEFFILEMODE));
+  TARNEL_TRY(Check(::chmod(address_.sun_path, DEFFILEMODE)));
+  struct stat made {};
+  TARNEL_TRY(Check(::lstat(address_.sun_path, &made)));
+  bound_ = FileId{made.st_dev, made.st_ino};
+  return Error::kNone;
 }
 
 Error SocketPath::Unlink() const {
   const Error error = Check(::unlink(address_.sun_path));
   return IsMissing(error) ? Error::kNone : error;
+}
+
+Error SocketPath::UnlinkBound() const {
+  struct stat named {};
+  const Error error = Check(::lstat(address_.sun_path, &named));
+  if (IsMissing(error)) return Error::kNone;
+  TARNEL_TRY(error);
+  return bound_ == FileId{named.st_dev, named.st_ino} ? Unlink() : Error::kNone;
 }
 
 }  // namespace tarnel::os

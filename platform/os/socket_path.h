@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,16 +29,30 @@ class SocketPath {
   const sockaddr* address() const { return reinterpret_cast<const sockaddr*>(&address_); }
   socklen_t size() const { return sizeof address_; }
 
-  // Binds `socket` here, for all who may enter the run directory. An existing name gives
-  // kFileExists.
-  Error Bind(const Descriptor& socket) const;
+  // Binds `socket` here, for all who may enter the run directory, and notes the file that it made
+  // there. An existing name gives kFileExists.
+  Error Bind(const Descriptor& socket);
 
   // Removes the socket's name. One that is missing is no failure.
   Error Unlink() const;
 
+  // Removes the name only while it still holds the file that Bind made, so that whoever took the
+  // name since keeps it. No other file can have that inode while the socket is bound or the name
+  // holds the file; past both, those who may make a file at the name must take turns with the
+  // caller.
+  Error UnlinkBound() const;
+
  private:
+  struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool operator==(const FileId&) const = default;
+  };
+
   Descriptor directory_;
   sockaddr_un address_{};
+  std::optional<FileId> bound_;
 };
 
 }  // namespace tarnel::os

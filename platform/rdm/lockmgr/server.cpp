@@ -50,9 +50,16 @@ os::Error TakeRunTurn(os::Descriptor& turn) {
 
 }  // namespace
 
-// The name goes while we still listen, so it cannot be a successor's.
+// Somebody may have removed the name while we listened, and a successor have taken it: then it
+// stays. The listener closes first, so that no successor ever listens beside it, and the turn keeps
+// one from taking the name before it is gone. Without the turn, the name stays, as that of a dead
+// lock manager, for the next one to replace.
 Server::~Server() {
-  if (path_) path_->Unlink();
+  if (!path_) return;
+  os::Descriptor turn;
+  const os::Error taken = TakeRunTurn(turn);
+  listener_ = {};
+  if (taken == os::Error::kNone) path_->UnlinkBound();
 }
 
 os::Error Server::Listen() {
