@@ -45,8 +45,13 @@ BatchImage Sample(int32_t id, int16_t step = 1, BatchState state = kBatchReady) 
   return image;
 }
 
+// What a batch file that holds `image` holds.
+std::string FileBytes(const BatchImage& image) {
+  return {reinterpret_cast<const char*>(&image), sizeof image};
+}
+
 void Put(std::string_view name, const BatchImage& image) {
-  test::PutFile(PathOf(name), {reinterpret_cast<const char*>(&image), sizeof image});
+  test::PutFile(PathOf(name), FileBytes(image));
 }
 
 BatchImage Get(std::string_view name) {
@@ -560,15 +565,14 @@ TEST_F(BatchStoreTest, AFileThatCannotBeTheBatchOfItsNameHidesNoLiveFileFromALoo
     const char* found;
     int16_t step;
   };
-  const auto bytesOf = [](const BatchImage& image) {
-    return std::string(reinterpret_cast<const char*>(&image), sizeof image);
-  };
   const Case cases[] = {
       {{{"00000001.IRN", std::string(sizeof(BatchImage), '\0')},
-        {"00000001.SRN", bytesOf(Sample(1))}},
+        {"00000001.SRN", FileBytes(Sample(1))}},
        "00000001.SRN",
        1},
-      {{{"00000001.SRN", bytesOf(torn)}, {"00000001.IRN", bytesOf(pending)}}, "00000001.IRN", 2},
+      {{{"00000001.SRN", FileBytes(torn)}, {"00000001.IRN", FileBytes(pending)}},
+       "00000001.IRN",
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.found);
@@ -788,8 +792,7 @@ class PowerCutRecording {
 
 // What a batch file holds but its flags.
 std::string ContentOf(const BatchImage& image) {
-  return std::string(reinterpret_cast<const char*>(&image), sizeof image)
-      .substr(sizeof image.flags);
+  return FileBytes(image).substr(sizeof image.flags);
 }
 
 std::string ContentOf(const LmrBatch& batch) {
