@@ -399,7 +399,7 @@ ResultCode LmrBatch::NextReadableFile(bool skipCorrupt) {
   TARNEL_TRY(StartScan());
   for (;;) {
     const ResultCode result = ScanStep(/*waitIfBusy=*/false);
-    if (result == kOk || result == LMR_NOT_FOUND || listingFailed_) return result;
+    if (result == kOk || result == LMR_NOT_FOUND || finder_->Failed()) return result;
     if (result == kErrCorruptBatchFile && !skipCorrupt) return result;
   }
 }
@@ -425,7 +425,6 @@ ResultCode LmrBatch::StartScan() {
     patterns += patterns.empty() ? pattern : '!' + pattern;
   } while (states != 0);
   finder_ = VlxFileFinder::In(store().directory(), patterns);
-  listingFailed_ = false;
   return kOk;
 }
 
@@ -452,7 +451,6 @@ ResultCode LmrBatch::ReadNextMatch(bool waitIfBusy) {
   for (;;) {
     std::string name;
     if (const os::Error cause = finder_->Next(name); cause != os::Error::kNone) {
-      listingFailed_ = true;
       return files.ListingFailed(cause);
     }
     if (name.empty()) break;

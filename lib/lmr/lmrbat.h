@@ -192,7 +192,6 @@ class LmrBatch : public LmrRecord<BatchRecord, BatchFilter> {
   int32_t actualPages_ = 0;
   std::optional<VlxFileFinder> finder_;  // The scan in progress.
   bool metGoneFile_ = false;             // It met a name whose file was gone, retired or pending.
-  bool listingFailed_ = false;           // Its directory could not be read: the scan ends there.
   std::string fileName_;
   BatchFile held_;
 };

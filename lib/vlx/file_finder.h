@@ -24,6 +24,9 @@ class VlxFileFinder {
   // call and every later one give the failure.
   os::Error Next(std::string& out);
 
+  // Whether a directory could not be read, which ended the search.
+  bool Failed() const { return failure_ != os::Error::kNone; }
+
  private:
   std::string directory_;
   std::string patternList_;  // The patterns not yet started.
